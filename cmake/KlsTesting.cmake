@@ -1,0 +1,27 @@
+# kls_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
+#
+# One Qt Test executable per unit. Each test runs offscreen, with its own
+# configuration folder so that the registry hive of one test never leaks
+# into another, and with the code page given in ENV (1252 unless told).
+function(kls_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kls_options Qt6::Test ${ARG_LIBS})
+  set(_home "${CMAKE_CURRENT_BINARY_DIR}/${name}.home")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home};KLS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;${ARG_ENV}"
+    TIMEOUT 120)
+endfunction()
+
+# kls_add_test_variant(<test> <variant-name> ENV <VAR=value...>)
+# Runs an existing test executable a second time under another environment
+# (for example with the double-byte code page 932).
+function(kls_add_test_variant test variant)
+  cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+  set(_home "${CMAKE_CURRENT_BINARY_DIR}/${variant}.home")
+  add_test(NAME ${variant} COMMAND ${test})
+  set_tests_properties(${variant} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home};KLS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;${ARG_ENV}"
+    TIMEOUT 120)
+endfunction()
