@@ -1,0 +1,7 @@
+#include "vcl/object.h"
+
+namespace vcl {
+
+TObject::~TObject() = default;
+
+} // namespace vcl
