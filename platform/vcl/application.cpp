@@ -1,0 +1,70 @@
+#include "vcl/application.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace vcl {
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::HandleException(TObject* Sender) {
+    std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    auto report = [&](Exception& E) {
+        if (OnException)
+            OnException(Sender, E);
+        else
+            ShowException(E);
+    };
+    try {
+        std::rethrow_exception(current);
+    } catch (Exception& E) {
+        report(E);
+    } catch (const std::exception& e) {
+        Exception E(e.what());
+        report(E);
+    } catch (...) {
+        Exception E("Unknown exception");
+        report(E);
+    }
+}
+
+void TApplication::ShowException(const Exception& E) {
+    MessageBox(E.Message(), FTitle, 0x10 /* MB_ICONSTOP */);
+}
+
+bool TApplication::HelpContext(int context) {
+    return HelpCommand(HELP_CONTEXT, context);
+}
+
+bool TApplication::HelpCommand(unsigned command, std::intptr_t data) {
+    return FHelpHandler ? FHelpHandler(command, data) : false;
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    // Replaced by the platform's message box once the window layer offers it.
+    (void)text;
+    (void)caption;
+    return (flags & 0x0F) == 0x04 ? 7 /* IDNO */ : 1 /* IDOK */;
+}
+
+void TApplication::ProcessMessages() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    if (QCoreApplication::instance())
+        QCoreApplication::exit(0);
+}
+
+TApplication* Application() {
+    static std::unique_ptr<TApplication> application = std::make_unique<TApplication>();
+    return application.get();
+}
+
+} // namespace vcl
