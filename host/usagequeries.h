@@ -11,6 +11,7 @@
 
 extern "C" {
 
+#pragma pack(push, 1)
 // The record the profile query fills: the caller reserves 69 bytes and reads
 // the first four fields.
 struct TUsageInfo {
