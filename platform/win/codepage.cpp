@@ -1,12 +1,11 @@
 #include "win/codepage.h"
 
 #include <QByteArray>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
-#include <algorithm>
 
 namespace win {
 namespace {
@@ -19,13 +18,13 @@ struct CodePageInfo {
 };
 
 constexpr CodePageInfo kCodePages[] = {
-    {1250, "CP1250", 0, 0, 0, 0},     {1251, "CP1251", 0, 0, 0, 0},
-    {1252, "CP1252", 0, 0, 0, 0},     {1253, "CP1253", 0, 0, 0, 0},
-    {1254, "CP1254", 0, 0, 0, 0},     {1255, "CP1255", 0, 0, 0, 0},
-    {1256, "CP1256", 0, 0, 0, 0},     {1257, "CP1257", 0, 0, 0, 0},
-    {1258, "CP1258", 0, 0, 0, 0},     {874, "CP874", 0, 0, 0, 0},
+    {1250, "CP1250", 0, 0, 0, 0},           {1251, "CP1251", 0, 0, 0, 0},
+    {1252, "CP1252", 0, 0, 0, 0},           {1253, "CP1253", 0, 0, 0, 0},
+    {1254, "CP1254", 0, 0, 0, 0},           {1255, "CP1255", 0, 0, 0, 0},
+    {1256, "CP1256", 0, 0, 0, 0},           {1257, "CP1257", 0, 0, 0, 0},
+    {1258, "CP1258", 0, 0, 0, 0},           {874, "CP874", 0, 0, 0, 0},
     {932, "CP932", 0x81, 0x9F, 0xE0, 0xFC}, {936, "CP936", 0x81, 0xFE, 0, 0},
-    {949, "CP949", 0x81, 0xFE, 0, 0}, {950, "CP950", 0x81, 0xFE, 0, 0},
+    {949, "CP949", 0x81, 0xFE, 0, 0},       {950, "CP950", 0x81, 0xFE, 0, 0},
 };
 
 const CodePageInfo& LookUp(unsigned number) {
@@ -37,7 +36,7 @@ const CodePageInfo& LookUp(unsigned number) {
 }
 
 const CodePageInfo& Current() {
-    static const CodePageInfo& info = [] () -> const CodePageInfo& {
+    static const CodePageInfo& info = []() -> const CodePageInfo& {
         const char* env = std::getenv("ZX_CODEPAGE");
         if (env == nullptr || *env == '\0')
             return LookUp(1252);
@@ -124,7 +123,9 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 
 } // namespace
 
-unsigned GetACP() { return Current().number; }
+unsigned GetACP() {
+    return Current().number;
+}
 
 bool IsDBCSLeadByte(unsigned char byte) {
     const CodePageInfo& cp = Current();
@@ -132,7 +133,9 @@ bool IsDBCSLeadByte(unsigned char byte) {
            (cp.leadFirst2 != 0 && byte >= cp.leadFirst2 && byte <= cp.leadLast2);
 }
 
-bool IsDBCSCodePage() { return Current().leadFirst1 != 0; }
+bool IsDBCSCodePage() {
+    return Current().leadFirst1 != 0;
+}
 
 std::string Utf8FromAnsi(std::string_view ansi) {
     // A bad double-byte pair is skipped one byte at a time.

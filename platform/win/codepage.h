@@ -3,12 +3,11 @@
 // ANSI code page. The code page is chosen once per process by ZX_CODEPAGE
 // (default 1252); 932 (Shift JIS) is how double-byte paths are exercised.
 
-#include <QString>
+#include "win/export.h"
 
+#include <QString>
 #include <string>
 #include <string_view>
-
-#include "win/export.h"
 
 namespace win {
 
