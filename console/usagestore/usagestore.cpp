@@ -3,13 +3,11 @@
 #include "win/codepage.h"
 
 #include <QString>
-
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <sqlite3.h>
 #include <type_traits>
 
 namespace usagestore {
@@ -96,14 +94,14 @@ std::string ProfileKey(const std::string& tree, const std::string& context,
 std::unique_ptr<UsageStore> UsageStore::Open(const std::string& path, Mode mode) {
     if (path.empty())
         throw UsageStoreError("usage store: no file name given");
-    const int flags = mode == Mode::ReadOnly  ? SQLITE_OPEN_READONLY
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                       : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                              : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = "usage store " + path + ": " +
-                              (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        std::string message =
+            "usage store " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
         throw UsageStoreError(message);
     }
@@ -130,7 +128,9 @@ std::unique_ptr<UsageStore> UsageStore::Open(const std::string& path, Mode mode)
     return store;
 }
 
-UsageStore::~UsageStore() { sqlite3_close(FDb); }
+UsageStore::~UsageStore() {
+    sqlite3_close(FDb);
+}
 
 void UsageStore::Exec(const char* sql) {
     char* error = nullptr;
@@ -152,7 +152,8 @@ void UsageStore::PutOne(const UsageRow& row) {
     BindText(st.stmt, 1, row.fullName);
     BindText(st.stmt, 2, FoldName(row.fullName));
     BindText(st.stmt, 3, FoldName(BareName(row.fullName)));
-    BindText(st.stmt, 4, ProfileKey(row.tree, row.context, row.publisher, row.product, row.version));
+    BindText(st.stmt, 4,
+             ProfileKey(row.tree, row.context, row.publisher, row.product, row.version));
     BindText(st.stmt, 5, row.tree);
     BindText(st.stmt, 6, row.context);
     BindText(st.stmt, 7, row.publisher);
@@ -171,7 +172,9 @@ void UsageStore::PutOne(const UsageRow& row) {
                               sqlite3_errmsg(FDb));
 }
 
-void UsageStore::Put(const UsageRow& row) { PutAll(std::span<const UsageRow>(&row, 1)); }
+void UsageStore::Put(const UsageRow& row) {
+    PutAll(std::span<const UsageRow>(&row, 1));
+}
 
 void UsageStore::PutAll(std::span<const UsageRow> rows) {
     Exec("BEGIN IMMEDIATE");
@@ -218,7 +221,8 @@ bool ColumnInt32(sqlite3_stmt* stmt, int column, std::int32_t& out) {
     if (sqlite3_column_type(stmt, column) != SQLITE_INTEGER)
         return false;
     const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         return false;
     out = static_cast<std::int32_t>(v);
     return true;
@@ -253,7 +257,9 @@ void CopySeries(const unsigned char* from, std::int32_t* to, std::int32_t count)
         to[i] = Unpack(from + 4 * static_cast<std::size_t>(i));
 }
 
-std::string Arg(const char* ansi) { return ansi ? win::Utf8FromAnsi(ansi) : std::string(); }
+std::string Arg(const char* ansi) {
+    return ansi ? win::Utf8FromAnsi(ansi) : std::string();
+}
 
 } // namespace
 
@@ -318,8 +324,7 @@ extern "C" std::int32_t UsageStoreProfileQuery(const char* tree, const char* con
 extern "C" std::int32_t UsageStoreSummaryQuery(const char* fullName, std::int32_t* time,
                                                std::int32_t* count, std::int32_t* inUse,
                                                std::int32_t* installed, std::int32_t arrayBytes,
-                                               std::int32_t* curInUse,
-                                               std::int32_t* curInstalled) {
+                                               std::int32_t* curInUse, std::int32_t* curInstalled) {
     if (!fullName)
         return kStatusNoSuchEntry;
     try {

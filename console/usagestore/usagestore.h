@@ -3,14 +3,14 @@
 // current figures and its hourly series. The console answers the two usage
 // queries from it; the demo-data tool writes it.
 
+#include "host/usagequeries.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "host/usagequeries.h"
 
 struct sqlite3;
 
@@ -45,10 +45,10 @@ CREATE INDEX IF NOT EXISTS containers_profile ON containers (profile_key);
 
 // Statuses of the two queries besides 0 (success); the values are the
 // directory client's codes for the same conditions.
-constexpr std::int32_t kStatusNoSuchEntry = -601;      // no store, or no such container
+constexpr std::int32_t kStatusNoSuchEntry = -601;        // no store, or no such container
 constexpr std::int32_t kStatusInsufficientBuffer = -649; // arrays too small, bad count
-constexpr std::int32_t kStatusDamagedRow = -618;       // a row that does not hold together
-constexpr std::int32_t kStatusStoreFailure = -710;     // the store could not be read
+constexpr std::int32_t kStatusDamagedRow = -618;         // a row that does not hold together
+constexpr std::int32_t kStatusStoreFailure = -710;       // the store could not be read
 
 // One product container. Texts are UTF-8.
 struct UsageRow {
@@ -58,9 +58,9 @@ struct UsageRow {
     std::string publisher;
     std::string product;
     std::string version;
-    std::int32_t inUse = 0;     // current figures
-    std::int32_t installed = 0; // -1 = unlimited
-    std::int32_t time = 0;      // UTC seconds of the figures, also the time of entry 0
+    std::int32_t inUse = 0;                // current figures
+    std::int32_t installed = 0;            // -1 = unlimited
+    std::int32_t time = 0;                 // UTC seconds of the figures, also the time of entry 0
     std::vector<std::int32_t> inUseSeries; // newest hour first
     std::vector<std::int32_t> installedSeries;
 };
@@ -115,11 +115,11 @@ void CloseSharedStore();
 // Names are in the current ANSI code page.
 extern "C" {
 std::int32_t UsageStoreProfileQuery(const char* tree, const char* context, const char* publisher,
-                                    const char* product, const char* version,
-                                    TUsageInfo* info, std::int32_t count,
-                                    std::int32_t* inUse, std::int32_t* installed);
-std::int32_t UsageStoreSummaryQuery(const char* fullName, std::int32_t* time,
-                                    std::int32_t* count, std::int32_t* inUse,
-                                    std::int32_t* installed, std::int32_t arrayBytes,
-                                    std::int32_t* curInUse, std::int32_t* curInstalled);
+                                    const char* product, const char* version, TUsageInfo* info,
+                                    std::int32_t count, std::int32_t* inUse,
+                                    std::int32_t* installed);
+std::int32_t UsageStoreSummaryQuery(const char* fullName, std::int32_t* time, std::int32_t* count,
+                                    std::int32_t* inUse, std::int32_t* installed,
+                                    std::int32_t arrayBytes, std::int32_t* curInUse,
+                                    std::int32_t* curInstalled);
 }

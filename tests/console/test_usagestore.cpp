@@ -3,11 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
-
 #include <array>
 #include <atomic>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace usagestore;
@@ -85,7 +83,8 @@ private slots:
     void namesMatchWithoutCaseAndTypes_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("found");
-        QTest::newRow("exact") << QByteArray("Publisher=ACME+Product=Widget+Version=2.OU=Sales.O=Org")
+        QTest::newRow("exact") << QByteArray(
+                                      "Publisher=ACME+Product=Widget+Version=2.OU=Sales.O=Org")
                                << true;
         QTest::newRow("other case")
             << QByteArray("publisher=acme+PRODUCT=widget+version=2.ou=SALES.o=org") << true;
@@ -117,8 +116,8 @@ private slots:
         QCOMPARE(info.Installed, 4);
 
         std::array<std::int32_t, 4> used{}, inst{};
-        QCOMPARE(UsageStoreProfileQuery("CORP", "OU=Sales.O=Org", "ACME", "Widget", "2", &info,
-                                        4, used.data(), inst.data()),
+        QCOMPARE(UsageStoreProfileQuery("CORP", "OU=Sales.O=Org", "ACME", "Widget", "2", &info, 4,
+                                        used.data(), inst.data()),
                  0);
         QCOMPARE(used, (std::array<std::int32_t, 4>{1, 5, 5, 2}));
         QCOMPARE(inst, (std::array<std::int32_t, 4>{4, 4, 4, -1}));
@@ -136,14 +135,14 @@ private slots:
         QTest::addColumn<QByteArray>("product");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("status");
-        QTest::newRow("unknown product") << QByteArray("CORP") << QByteArray("Gadget") << 0
-                                         << int(kStatusNoSuchEntry);
-        QTest::newRow("other tree") << QByteArray("HOME") << QByteArray("Widget") << 0
-                                    << int(kStatusNoSuchEntry);
-        QTest::newRow("more than there are") << QByteArray("CORP") << QByteArray("Widget") << 5
-                                             << int(kStatusInsufficientBuffer);
-        QTest::newRow("negative count") << QByteArray("CORP") << QByteArray("Widget") << -1
-                                        << int(kStatusInsufficientBuffer);
+        QTest::newRow("unknown product")
+            << QByteArray("CORP") << QByteArray("Gadget") << 0 << int(kStatusNoSuchEntry);
+        QTest::newRow("other tree")
+            << QByteArray("HOME") << QByteArray("Widget") << 0 << int(kStatusNoSuchEntry);
+        QTest::newRow("more than there are")
+            << QByteArray("CORP") << QByteArray("Widget") << 5 << int(kStatusInsufficientBuffer);
+        QTest::newRow("negative count")
+            << QByteArray("CORP") << QByteArray("Widget") << -1 << int(kStatusInsufficientBuffer);
     }
     void profileQueryRefusals() {
         QFETCH(QByteArray, tree);
@@ -278,11 +277,16 @@ private slots:
     void bareNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("bare");
-        QTest::newRow("typed") << "CN=Admin.O=Org" << "Admin.Org";
-        QTest::newRow("multi-valued") << "Publisher=A+Product=B+Version=1.O=Org" << "A+B+1.Org";
-        QTest::newRow("typeless") << "Admin.Org" << "Admin.Org";
-        QTest::newRow("escaped") << "CN=A\\.B\\=C.O=Org" << "A\\.B\\=C.Org";
-        QTest::newRow("second equals kept") << "CN=a=b" << "a=b";
+        QTest::newRow("typed") << "CN=Admin.O=Org"
+                               << "Admin.Org";
+        QTest::newRow("multi-valued") << "Publisher=A+Product=B+Version=1.O=Org"
+                                      << "A+B+1.Org";
+        QTest::newRow("typeless") << "Admin.Org"
+                                  << "Admin.Org";
+        QTest::newRow("escaped") << "CN=A\\.B\\=C.O=Org"
+                                 << "A\\.B\\=C.Org";
+        QTest::newRow("second equals kept") << "CN=a=b"
+                                            << "a=b";
     }
     void bareNames() {
         QFETCH(QString, name);
