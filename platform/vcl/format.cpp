@@ -104,9 +104,15 @@ char DigitAt(const Decimal& d, int index) {
     return index >= 0 && index < d.Count ? d.Digits[index] : '0';
 }
 
+// The general form without a minimum exponent width (FloatToStr's) writes
+// no '+' sign.
 void AppendExponent(std::string& out, int exponent, int minDigits) {
     out.push_back('E');
-    out.push_back(exponent < 0 ? '-' : '+');
+    if (exponent < 0) {
+        out.push_back('-');
+    } else if (minDigits > 0) {
+        out.push_back('+');
+    }
     char buffer[16];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::abs(exponent));
     (void)ec;

@@ -157,9 +157,10 @@ void TStrings::LoadFromFile(const std::string& fileName) {
 }
 
 void TStrings::BeginUpdate() {
-    if (FUpdateCount++ == 0) {
+    if (FUpdateCount == 0) {
         SetUpdateState(true);
     }
+    ++FUpdateCount;
 }
 
 void TStrings::EndUpdate() {
