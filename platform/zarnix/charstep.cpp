@@ -1,0 +1,54 @@
+#include "charstep.h"
+
+#include <QString>
+#include <array>
+#include <cctype>
+
+namespace zx {
+namespace {
+
+// Upper case of every single-byte character of the current code page, found
+// through its Unicode form; a letter whose capital is not in the code page
+// stays as it is.
+std::array<unsigned char, 256> MakeUpperTable() {
+    std::array<unsigned char, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+        table[b] = static_cast<unsigned char>(b);
+    for (unsigned b = 'a'; b <= 'z'; ++b)
+        table[b] = static_cast<unsigned char>(b - 'a' + 'A');
+    for (unsigned b = 0x80; b < 256; ++b) {
+        if (win::IsDBCSLeadByte(static_cast<unsigned char>(b)))
+            continue;
+        const char byte = static_cast<char>(b);
+        const QString text = win::ToQString(std::string_view(&byte, 1));
+        if (text.size() != 1 || text[0] == QChar(0xFFFD))
+            continue;
+        const QString upper = text.toUpper();
+        if (upper.size() != 1 || upper == text)
+            continue;
+        const std::string back = win::FromQString(upper);
+        if (back.size() == 1 && back[0] != '?' && !win::IsDBCSLeadByte(back[0]))
+            table[b] = static_cast<unsigned char>(back[0]);
+    }
+    return table;
+}
+
+} // namespace
+
+unsigned char UpperByte(unsigned char c) {
+    static const std::array<unsigned char, 256> table = MakeUpperTable();
+    return table[c];
+}
+
+bool SameTextNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace zx

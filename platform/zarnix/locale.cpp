@@ -1,0 +1,114 @@
+// The client's locale calls: date and time texts, the locale's name and
+// conventions, and the Unicode tables.
+
+#include "win/codepage.h"
+#include "zarnix/zxerrors.h"
+#include "zarnix/zxloc.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr int32_t kCountryUnitedStates = 1;
+
+std::mutex localeMutex;
+char localeName[64] = "C";
+std::atomic<bool> tablesLoaded{false};
+
+std::string EnvironmentLocale() {
+    for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return "C";
+}
+
+// Appends text when it fits; false when it does not.
+bool Append(char* buf, size_t size, size_t& used, const char* text, size_t len) {
+    if (used + len + 1 > size)
+        return false;
+    std::memcpy(buf + used, text, len);
+    used += len;
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+size_t ZXLstrftime(char* buf, size_t size, const char* format, const ZXTimeRecord* t) {
+    if (buf == nullptr || size == 0)
+        return 0;
+    buf[0] = '\0';
+    if (format == nullptr || t == nullptr)
+        return 0;
+    size_t used = 0;
+    for (const char* p = format; *p != '\0'; ++p) {
+        char piece[64];
+        int len = 0;
+        if (p[0] == '%' && p[1] == 'v') {
+            len = std::snprintf(piece, sizeof piece, "%02d/%02d/%04d", t->monthMinus1 + 1,
+                                t->dayOfMonth, t->yearMinus1900 + 1900);
+            ++p;
+        } else if (p[0] == '%' && p[1] == 'X') {
+            len = std::snprintf(piece, sizeof piece, "%02d:%02d:%02d", t->hours, t->minutes,
+                                t->seconds);
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            piece[0] = '%';
+            len = 1;
+            ++p;
+        } else {
+            piece[0] = *p;
+            len = 1;
+        }
+        if (len < 0 || !Append(buf, size, used, piece, static_cast<size_t>(len))) {
+            buf[0] = '\0';
+            return 0;
+        }
+    }
+    buf[used] = '\0';
+    return used;
+}
+
+const char* ZXLsetlocale(int /*category*/, const char* name) {
+    std::lock_guard lock(localeMutex);
+    if (name != nullptr) {
+        const std::string chosen = *name == '\0' ? EnvironmentLocale() : std::string(name);
+        std::snprintf(localeName, sizeof localeName, "%s", chosen.c_str());
+    }
+    return localeName;
+}
+
+ZXLocaleConv* ZXLlocaleconv(ZXLocaleConv* record) {
+    if (record == nullptr)
+        return nullptr;
+    std::memset(record, 0, sizeof *record);
+    record->codePage = static_cast<int32_t>(win::GetACP());
+    record->country = kCountryUnitedStates;
+    return record;
+}
+
+int32_t ZXInitUnicodeTables(int32_t /*country*/, int32_t codePage) {
+    if (codePage != static_cast<int32_t>(win::GetACP()))
+        return ZX_ERR_UNICODE_FILE_NOT_FOUND;
+    bool expected = false;
+    return tablesLoaded.compare_exchange_strong(expected, true) ? ZX_SUCCESS
+                                                                : ZX_ERR_TABLES_ALREADY_LOADED;
+}
+
+int32_t ZXFreeUnicodeTables(void) {
+    tablesLoaded = false;
+    return ZX_SUCCESS;
+}
+
+} // extern "C"
+
+static_assert(sizeof(ZXLocaleConv) == 128);
+static_assert(offsetof(ZXLocaleConv, codePage) == 56 && offsetof(ZXLocaleConv, country) == 60);
