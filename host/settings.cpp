@@ -1,0 +1,167 @@
+#include "host/settings.h"
+
+#include "host/texts.h"
+#include "vcl/format.h"
+#include "vcl/registry.h"
+#include "vcl/stringlist.h"
+#include "win/messagebox.h"
+
+#include <string_view>
+
+namespace kls {
+namespace {
+
+std::string LaunchTreeName;
+
+struct Placement {
+    const char* Left;
+    const char* Top;
+    const char* Width;
+    const char* Height;
+    int DefaultLeft, DefaultTop, DefaultWidth, DefaultHeight;
+};
+
+constexpr Placement kPlacements[] = {
+    {"Frame X", "Frame Y", "Frame W", "Frame H", 25, 25, 550, 350},
+    {"Report X", "Report Y", "Report W", "Report H", 60, 100, 550, 350},
+};
+
+const Placement* PlacementOf(int Kind) {
+    if (Kind < 0 || Kind >= static_cast<int>(std::size(kPlacements)))
+        return nullptr;
+    return &kPlacements[Kind];
+}
+
+// A registry accessor with `key` open, created when missing. The open may
+// fail (no right to create the key): reads then give their defaults and
+// writes raise.
+class SettingsKey {
+public:
+    explicit SettingsKey(const std::string& key) { FRegistry.OpenKey(key, true); }
+    vcl::TRegistry& Registry() { return FRegistry; }
+
+private:
+    vcl::TRegistry FRegistry; // closes the key when it goes
+};
+
+std::string MiscKey(const std::string& TreeName) {
+    return kMiscKey + TreeName;
+}
+
+bool ReadMiscBool(const std::string& TreeName, const char* ValueName) {
+    SettingsKey key(MiscKey(TreeName));
+    return ReadRegInteger(key.Registry(), ValueName, 1) != 0;
+}
+
+void WriteMiscBool(const std::string& TreeName, const char* ValueName, bool Value) {
+    SettingsKey key(MiscKey(TreeName));
+    key.Registry().WriteBool(ValueName, Value);
+}
+
+constexpr unsigned kToolTitleText = 33024;
+constexpr unsigned kDirectoryErrorAskText = 28754;  // one string: the object's name
+constexpr unsigned kDirectoryErrorShowText = 28688; // one integer: the status
+
+// Statuses after which the rest of the tree can still be walked.
+constexpr std::int32_t kSkippableStatuses[] = {0x8996, 0x89FD, 0x89FF, -618, -303};
+
+} // namespace
+
+void SetLaunchTreeName(const std::string& TreeName) {
+    LaunchTreeName = TreeName;
+}
+
+std::string GetLaunchTreeName() {
+    return LaunchTreeName;
+}
+
+int ReadRegInteger(vcl::TRegistry& Registry, const std::string& ValueName, int Default) {
+    try {
+        return Registry.ReadInteger(ValueName);
+    } catch (const vcl::ERegistryException&) {
+        return Default;
+    }
+}
+
+void LoadWindowPlacement(int Kind, int& Left, int& Top, int& Width, int& Height) {
+    SettingsKey key(kWindowPlacementKey);
+    const Placement* p = PlacementOf(Kind);
+    if (p == nullptr)
+        return;
+    Left = ReadRegInteger(key.Registry(), p->Left, p->DefaultLeft);
+    Top = ReadRegInteger(key.Registry(), p->Top, p->DefaultTop);
+    Width = ReadRegInteger(key.Registry(), p->Width, p->DefaultWidth);
+    Height = ReadRegInteger(key.Registry(), p->Height, p->DefaultHeight);
+}
+
+void SaveWindowPlacement(int Kind, int Left, int Top, int Width, int Height) {
+    SettingsKey key(kWindowPlacementKey);
+    const Placement* p = PlacementOf(Kind);
+    if (p == nullptr)
+        return;
+    key.Registry().WriteInteger(p->Left, Left);
+    key.Registry().WriteInteger(p->Top, Top);
+    key.Registry().WriteInteger(p->Width, Width);
+    key.Registry().WriteInteger(p->Height, Height);
+}
+
+std::string ReadCatalogName(const std::string& TreeName) {
+    SettingsKey key(MiscKey(TreeName));
+    try {
+        return key.Registry().ReadString("Catalog Name");
+    } catch (const vcl::ERegistryException&) {
+        return {};
+    }
+}
+
+void WriteCatalogName(const std::string& TreeName, const std::string& Name) {
+    SettingsKey key(MiscKey(TreeName));
+    key.Registry().WriteString("Catalog Name", Name);
+}
+
+bool ReadScanTree(const std::string& TreeName) {
+    return ReadMiscBool(TreeName, "Scan Tree");
+}
+
+void WriteScanTree(const std::string& TreeName, bool Value) {
+    WriteMiscBool(TreeName, "Scan Tree", Value);
+}
+
+bool ReadScanSubTree(const std::string& TreeName) {
+    return ReadMiscBool(TreeName, "Scan Sub Tree");
+}
+
+void WriteScanSubTree(const std::string& TreeName, bool Value) {
+    WriteMiscBool(TreeName, "Scan Sub Tree", Value);
+}
+
+void FreeListAndObjects(std::unique_ptr<vcl::TStringList>& List) {
+    if (!List)
+        return;
+    for (int i = 0; i < List->Count(); ++i) {
+        if (vcl::TObject* object = List->Objects(i)) {
+            List->SetObjects(i, nullptr);
+            delete object;
+        }
+    }
+    List.reset();
+}
+
+bool ShowDirectoryError(win::HWND Window, std::int32_t Code, const char* Name) {
+    const std::string caption = LoadText(kToolTitleText);
+    for (const std::int32_t status : kSkippableStatuses) {
+        if (Code == status) {
+            const std::string text =
+                vcl::Format(LoadText(kDirectoryErrorAskText), {Name ? Name : ""});
+            return win::MessageBoxA(Window, text.c_str(), caption.c_str(),
+                                    win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_YESNO) ==
+                   win::IDYES;
+        }
+    }
+    const std::string text = vcl::Format(LoadText(kDirectoryErrorShowText), {Code});
+    win::MessageBoxA(Window, text.c_str(), caption.c_str(),
+                     win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
+    return false;
+}
+
+} // namespace kls
