@@ -1,0 +1,93 @@
+#include "usage/recordlist.h"
+
+#include "vcl/errors.h"
+
+#include <bit>
+
+namespace kls {
+
+namespace {
+
+void Put(std::uint8_t* p, std::uint64_t v, int width) {
+    for (int i = 0; i < width; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint64_t Get(const std::uint8_t* p, int width) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < width; ++i)
+        v |= std::uint64_t(p[i]) << (8 * i);
+    return v;
+}
+
+} // namespace
+
+std::array<std::uint8_t, TOverageRecord::kSize> TOverageRecord::ToBytes() const {
+    std::array<std::uint8_t, kSize> bytes{};
+    Put(bytes.data(), static_cast<std::uint32_t>(Installed), 4);
+    Put(bytes.data() + 4, static_cast<std::uint32_t>(InUse), 4);
+    Put(bytes.data() + 8, std::bit_cast<std::uint64_t>(When), 8);
+    Put(bytes.data() + 16, static_cast<std::uint32_t>(Hour), 4);
+    return bytes;
+}
+
+TOverageRecord TOverageRecord::FromBytes(const std::array<std::uint8_t, kSize>& Bytes) {
+    TOverageRecord r;
+    r.Installed = static_cast<std::int32_t>(Get(Bytes.data(), 4));
+    r.InUse = static_cast<std::int32_t>(Get(Bytes.data() + 4, 4));
+    r.When = std::bit_cast<double>(Get(Bytes.data() + 8, 8));
+    r.Hour = static_cast<std::int32_t>(Get(Bytes.data() + 16, 4));
+    return r;
+}
+
+TRecordList::~TRecordList() {
+    Clear();
+}
+
+std::unique_ptr<TRecordList> TRecordList::CreateFromReader(vcl::TReader& Reader) {
+    auto list = std::make_unique<TRecordList>();
+    list->ReadData(Reader);
+    return list;
+}
+
+void TRecordList::Add(std::unique_ptr<TOverageRecord> Record) {
+    TList::Add(Record.get());
+    Record.release(); // owned by the list from here
+}
+
+void TRecordList::Clear() {
+    for (int i = 0; i < Count(); ++i)
+        delete Records(i);
+    TList::Clear();
+}
+
+void TRecordList::ReadData(vcl::TReader& Reader) {
+    const std::int32_t count = Reader.ReadInteger();
+    if (count < 0)
+        throw vcl::EReadError(vcl::SInvalidProperty);
+    // A count that the stream cannot hold is refused before anything is made.
+    Reader.CheckBytesLeft(std::int64_t(count) * TOverageRecord::kSize);
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::array<std::uint8_t, TOverageRecord::kSize> bytes;
+        Reader.Read(bytes.data(), bytes.size());
+        Add(std::make_unique<TOverageRecord>(TOverageRecord::FromBytes(bytes)));
+    }
+}
+
+void TRecordList::WriteData(vcl::TWriter& Writer) const {
+    Writer.WriteInteger(Count());
+    for (int i = 0; i < Count(); ++i) {
+        const auto bytes = Records(i)->ToBytes();
+        Writer.Write(bytes.data(), bytes.size());
+    }
+}
+
+bool TPercFinder::Check(std::int32_t InUse, std::int32_t Installed, int Index, int& PeakIndex) {
+    if (InUse > Max) {
+        Max = InUse;
+        PeakIndex = Index;
+    }
+    return Installed != -1 && Installed < InUse;
+}
+
+} // namespace kls
