@@ -36,13 +36,16 @@ DWORD TimeZoneInformationAt(const QTimeZone& zone, const QDateTime& at,
     if (!tz.hasDaylightTime())
         return TIME_ZONE_ID_UNKNOWN;
 
-    // The daylight bias and the dates of the next two changes.
+    // The dates and the daylight bias of the next two changes. A zone that
+    // is not on daylight time and will not change again has none any more.
+    bool changes = false;
     info->DaylightBias = -60;
     QDateTime from = at;
     for (int i = 0; i < 2; ++i) {
         const QTimeZone::OffsetData next = tz.nextTransition(from);
         if (!next.atUtc.isValid())
             break;
+        changes = true;
         const SYSTEMTIME when = LocalTimeOf(next.atUtc, tz);
         if (next.daylightTimeOffset != 0) {
             info->DaylightBias = -next.daylightTimeOffset / 60;
@@ -55,6 +58,10 @@ DWORD TimeZoneInformationAt(const QTimeZone& zone, const QDateTime& at,
     if (tz.isDaylightTime(at)) {
         info->DaylightBias = -tz.daylightTimeOffset(at) / 60;
         return TIME_ZONE_ID_DAYLIGHT;
+    }
+    if (!changes) {
+        info->DaylightBias = 0;
+        return TIME_ZONE_ID_UNKNOWN;
     }
     return TIME_ZONE_ID_STANDARD;
 }

@@ -1,6 +1,6 @@
-#include <QtTest>
-
 #include "win/codepage.h"
+
+#include <QtTest>
 
 // Runs under 1252 and, as a second test, under 932.
 class TestCodePage : public QObject {

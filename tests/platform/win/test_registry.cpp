@@ -1,0 +1,337 @@
+// The registry hive and the class library's accessor on top of it.
+
+#include "vcl/registry.h"
+#include "win/codepage.h"
+#include "win/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace win;
+
+namespace {
+
+// A string value as the hive returns it: with its NUL.
+QByteArray Sz(const char* text) {
+    return QByteArray(text, qsizetype(std::strlen(text) + 1));
+}
+
+QString HiveFile() {
+    return QString::fromStdString(RegHiveFilePath());
+}
+
+QByteArray ReadHive() {
+    QFile file(HiveFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteHive(const QByteArray& content) {
+    QDir().mkpath(QFileInfo(HiveFile()).path());
+    QFile file(HiveFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+HKEY Create(const char* path) {
+    HKEY key = 0;
+    const LONG rc = RegCreateKeyExA(HKEY_CURRENT_USER, path, &key);
+    if (rc != ERROR_SUCCESS)
+        qWarning("create %s: %s", path, RegLastErrorText().c_str());
+    return key;
+}
+
+struct Raw {
+    DWORD type = REG_NONE;
+    QByteArray data;
+};
+
+std::optional<Raw> Query(HKEY key, const char* name) {
+    Raw raw;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, &raw.type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    raw.data.resize(size);
+    if (RegQueryValueExA(key, name, &raw.type, reinterpret_cast<BYTE*>(raw.data.data()), &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return raw;
+}
+
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        // Every test starts from its own empty configuration folder.
+        FHome = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", FHome->path().toLocal8Bit());
+    }
+
+    void valuesRoundTripThroughTheFile_data() {
+        QTest::addColumn<uint>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("line");
+        const DWORD n = 0x1234abcd;
+        QTest::newRow("dword") << uint(REG_DWORD)
+                               << QByteArray(reinterpret_cast<const char*>(&n), 4)
+                               << QByteArray("\"v\"=dword:1234abcd");
+        QTest::newRow("string with escapes") << uint(REG_SZ) << Sz("C:\\dir \"quoted\"")
+                                             << QByteArray("\"v\"=\"C:\\\\dir \\\"quoted\\\"\"");
+        QTest::newRow("empty string") << uint(REG_SZ) << Sz("") << QByteArray("\"v\"=\"\"");
+        QTest::newRow("string with a line break")
+            << uint(REG_SZ) << Sz("a\nb") << QByteArray("\"v\"=hex(1):61,0a,62,00");
+        QTest::newRow("expand string") << uint(REG_EXPAND_SZ) << Sz("%HOME%/x")
+                                       << QByteArray("\"v\"=hex(2):25,48,4f,4d,45,25,2f,78,00");
+        QTest::newRow("binary") << uint(REG_BINARY) << QByteArray("\x00\xff\x10", 3)
+                                << QByteArray("\"v\"=hex:00,ff,10");
+        QTest::newRow("empty binary")
+            << uint(REG_BINARY) << QByteArray() << QByteArray("\"v\"=hex:");
+        QTest::newRow("other type")
+            << 11u << QByteArray("\x01\x02", 2) << QByteArray("\"v\"=hex(b):01,02");
+    }
+
+    void valuesRoundTripThroughTheFile() {
+        QFETCH(uint, type);
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, line);
+        HKEY key = Create("Software\\Test");
+        QVERIFY(key != 0);
+        QCOMPARE(RegSetValueExA(key, "v", type, reinterpret_cast<const BYTE*>(data.constData()),
+                                DWORD(data.size())),
+                 ERROR_SUCCESS);
+        RegCloseKey(key);
+        const QByteArray file = ReadHive();
+        QVERIFY2(file.startsWith("REGEDIT4\n"), file.constData());
+        const QByteArray expected =
+            QByteArray("[HKEY_CURRENT_USER\\Software\\Test]\n") + line + '\n';
+        QVERIFY2(file.contains(expected), file.constData());
+
+        // A fresh hive object (new folder, then back) reads the file again.
+        const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+        QTemporaryDir other;
+        qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
+        QVERIFY(!Query(Create("Software\\Test"), "v"));
+        qputenv("XDG_CONFIG_HOME", home);
+
+        QVERIFY(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\TEST", &key) == ERROR_SUCCESS);
+        const auto raw = Query(key, "V");
+        QVERIFY(raw);
+        QCOMPARE(raw->type, DWORD(type));
+        QCOMPARE(raw->data, data);
+        RegCloseKey(key);
+    }
+
+    void hiveFileWrittenByHandIsRead() {
+        WriteHive("\xEF\xBB\xBFREGEDIT4\r\n\r\n; a comment\r\n"
+                  "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
+                  "\"sShortDate\"=\"dd.MM.yyyy\"\r\n"
+                  "@=\"default\"\r\n"
+                  "\"Blob\"=hex:01,02,\\\r\n  03\r\n"
+                  "\"Caf\xC3\xA9\"=\"cr\xC3\xA8me\"\r\n");
+        HKEY key = 0;
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", &key),
+                 ERROR_SUCCESS);
+        QCOMPARE(Query(key, "sShortDate")->data, Sz("dd.MM.yyyy"));
+        QCOMPARE(Query(key, "")->data, Sz("default"));
+        QCOMPARE(Query(key, "Blob")->data, QByteArray("\x01\x02\x03", 3));
+        // UTF-8 in the file, the ANSI code page at the interface.
+        const auto accented = Query(key, AnsiFromUtf8("Caf\xC3\xA9").c_str());
+        QVERIFY(accented);
+        QCOMPARE(accented->data, Sz(AnsiFromUtf8("cr\xC3\xA8me").c_str()));
+        if (GetACP() == 1252)
+            QCOMPARE(accented->data, Sz("cr\xE8me"));
+        RegCloseKey(key);
+    }
+
+    void missingKeysAndValues() {
+        HKEY key = 0;
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Nowhere", &key), ERROR_FILE_NOT_FOUND);
+        QCOMPARE(key, HKEY(0));
+        // Creating makes the parents too, and an empty key is kept in the file.
+        key = Create("Software\\A\\B");
+        QVERIFY(key != 0);
+        QVERIFY(ReadHive().contains("[HKEY_CURRENT_USER\\Software\\A\\B]\n"));
+        HKEY parent = 0;
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\A", &parent), ERROR_SUCCESS);
+        DWORD size = 0;
+        QCOMPARE(RegQueryValueExA(key, "none", nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+        RegCloseKey(parent);
+        RegCloseKey(key);
+        QCOMPARE(RegQueryValueExA(key, "none", nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+    }
+
+    void queryReportsSizeAndShortBuffers() {
+        HKEY key = Create("K");
+        const char text[] = "hello";
+        RegSetValueExA(key, "s", REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+        DWORD size = 0;
+        QCOMPARE(RegQueryValueExA(key, "s", nullptr, nullptr, &size), ERROR_SUCCESS);
+        QCOMPARE(size, DWORD(6));
+        char small[3];
+        size = sizeof small;
+        QCOMPARE(RegQueryValueExA(key, "s", nullptr, reinterpret_cast<BYTE*>(small), &size),
+                 ERROR_MORE_DATA);
+        QCOMPARE(size, DWORD(6));
+        RegCloseKey(key);
+    }
+
+    void writeIsAtomic() {
+        HKEY key = Create("K");
+        const DWORD one = 1;
+        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                 ERROR_SUCCESS);
+        RegCloseKey(key);
+        // Only the hive itself is left in its folder: no temporary file.
+        const QStringList files = QDir(QFileInfo(HiveFile()).path()).entryList(QDir::Files);
+        QCOMPARE(files, QStringList{QStringLiteral("registry.reg")});
+    }
+
+    void failedWriteIsReported() {
+        // A configuration folder below a plain file cannot be created, even as root.
+        qputenv("XDG_CONFIG_HOME", "/dev/null/config");
+        HKEY key = 0;
+        QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\X", &key), ERROR_WRITE_FAULT);
+        QVERIFY(QString::fromStdString(RegLastErrorText()).contains(QLatin1String("/dev/null")));
+
+        vcl::TRegistry registry;
+        QVERIFY(!registry.OpenKey("Software\\X", true));
+        try {
+            registry.WriteInteger("Frame X", 5);
+            QFAIL("the write should fail");
+        } catch (const vcl::ERegistryException& e) {
+            QVERIFY2(e.Message().starts_with("Failed to set data for 'Frame X'"),
+                     e.Message().c_str());
+        }
+    }
+
+    void damagedHiveIsKeptAside_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("line");
+        QTest::newRow("no header") << QByteArray("[HKEY_CURRENT_USER\\A]\n") << 1;
+        QTest::newRow("value before key") << QByteArray("REGEDIT4\n\"a\"=\"b\"\n") << 2;
+        QTest::newRow("other root") << QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n") << 2;
+        QTest::newRow("unterminated string")
+            << QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"a\"=\"b\n") << 3;
+        QTest::newRow("bad dword")
+            << QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"a\"=dword:12345678x\n") << 3;
+        QTest::newRow("bad hex") << QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"a\"=hex:1,zz\n")
+                                 << 3;
+    }
+
+    void damagedHiveIsKeptAside() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, line);
+        WriteHive(content);
+        HKEY key = 0;
+        QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "A", &key), ERROR_REGISTRY_CORRUPT);
+        const QString error = QString::fromStdString(RegLastErrorText());
+        QVERIFY2(error.contains(QStringLiteral("line %1").arg(line)), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("damaged-")), qPrintable(error));
+
+        const QDir folder(QFileInfo(HiveFile()).path());
+        const QStringList aside = folder.entryList({QStringLiteral("registry.reg.damaged-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(folder.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+
+        // The hive starts afresh and works.
+        QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "A", &key), ERROR_SUCCESS);
+        const DWORD one = 1;
+        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                 ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+
+    void changedFileIsReadAgain() {
+        HKEY key = Create("K");
+        WriteHive("REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"edited\"=dword:00000007\n");
+        const auto raw = Query(key, "edited");
+        QVERIFY(raw);
+        QCOMPARE(raw->data, QByteArray("\x07\0\0\0", 4));
+        RegCloseKey(key);
+    }
+
+    void concurrentWritersLoseNothing() {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([t] {
+                vcl::TRegistry registry;
+                registry.OpenKey("Software\\Threads", true);
+                for (int i = 0; i < 10; ++i)
+                    registry.WriteInteger("t" + std::to_string(t) + "_" + std::to_string(i), i);
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        vcl::TRegistry registry;
+        QVERIFY(registry.OpenKey("Software\\Threads", false));
+        for (int t = 0; t < 4; ++t)
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(registry.ReadInteger("t" + std::to_string(t) + "_" + std::to_string(i)),
+                         i);
+    }
+
+    void accessorReadsTypedValues() {
+        vcl::TRegistry registry;
+        QCOMPARE(registry.RootKey(), HKEY_CURRENT_USER);
+        QVERIFY(registry.OpenKey("Software\\Tool\\Misc", true));
+        registry.WriteInteger("Frame X", 200);
+        registry.WriteString("Frame W", "550");
+        registry.WriteBool("Scan Tree", false);
+        registry.WriteString("Catalog Name", "Cat.Org");
+        registry.CloseKey();
+
+        QVERIFY(registry.OpenKey("\\Software\\Tool", false));
+        QVERIFY(registry.OpenKey("Misc", false)); // relative to the open key
+        QVERIFY(registry.ValueExists("frame x"));
+        QVERIFY(!registry.ValueExists("Frame Y"));
+        QCOMPARE(registry.ReadInteger("Frame X"), 200);
+        QCOMPARE(registry.ReadBool("Scan Tree"), false);
+        QCOMPARE(registry.ReadString("Catalog Name"), std::string("Cat.Org"));
+        QCOMPARE(registry.ReadString("Missing"), std::string());
+    }
+
+    void accessorRaisesOnWrongOrMissingValues_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asInteger");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("string as integer")
+            << "Frame W" << true << "Invalid data type for 'Frame W'";
+        QTest::newRow("integer as string")
+            << "Frame X" << false << "Invalid data type for 'Frame X'";
+        QTest::newRow("missing integer") << "Frame Y" << true << "Failed to get data for 'Frame Y'";
+    }
+
+    void accessorRaisesOnWrongOrMissingValues() {
+        QFETCH(QString, name);
+        QFETCH(bool, asInteger);
+        QFETCH(QString, message);
+        vcl::TRegistry registry;
+        QVERIFY(registry.OpenKey("Software\\Tool", true));
+        registry.WriteInteger("Frame X", 200);
+        registry.WriteString("Frame W", "550");
+        try {
+            if (asInteger)
+                registry.ReadInteger(name.toStdString());
+            else
+                registry.ReadString(name.toStdString());
+            QFAIL("the read should raise");
+        } catch (const vcl::ERegistryException& e) {
+            QVERIFY2(QString::fromStdString(e.Message()).startsWith(message), e.Message().c_str());
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> FHome;
+};
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "test_registry.moc"
