@@ -141,7 +141,6 @@ public:
     }
 
     std::string Run(std::string_view format) {
-        FShortDate = ShortDateFormat();
         Append(format.empty() ? std::string_view("c") : format, 0);
         return std::move(FOut);
     }
@@ -227,7 +226,7 @@ private:
                     FOut.append(kLongDayNames[WeekDay()]);
                     break;
                 case 5:
-                    Append(FShortDate, level + 1);
+                    Append(ShortDate(), level + 1);
                     break;
                 default:
                     Append(kLongDateFormat, level + 1);
@@ -255,7 +254,7 @@ private:
                 Append(count == 1 ? kShortTimeFormat : kLongTimeFormat, level + 1);
                 break;
             case 'C':
-                Append(FShortDate, level + 1);
+                Append(ShortDate(), level + 1);
                 if (FHour != 0 || FMin != 0 || FSec != 0) {
                     FOut.push_back(' ');
                     Append(kLongTimeFormat, level + 1);
@@ -310,9 +309,19 @@ private:
 
     int WeekDay() const { return static_cast<int>(FStamp.Day % 7); }
 
+    // Read from the locale settings once per call, and only when used.
+    const std::string& ShortDate() {
+        if (!FShortDateRead) {
+            FShortDate = ShortDateFormat();
+            FShortDateRead = true;
+        }
+        return FShortDate;
+    }
+
     TimeStamp FStamp;
     int FYear = 0, FMonth = 0, FDay = 0, FHour = 0, FMin = 0, FSec = 0, FMSec = 0;
     std::string FShortDate;
+    bool FShortDateRead = false;
     std::string FOut;
 };
 

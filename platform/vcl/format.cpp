@@ -35,9 +35,7 @@ struct Decimal {
     bool IsZero() const { return Count == 0; }
 };
 
-// The 18 significant digits of the value, then rounded half away from zero
-// to `keep` significant digits (keep <= 0 rounds to the digit position
-// `keep` places left of the first digit).
+// The value's first 18 significant digits (finite values only).
 Decimal ToDecimal(long double value) {
     Decimal d;
     char buffer[64];
@@ -67,6 +65,8 @@ Decimal ToDecimal(long double value) {
     return d;
 }
 
+// Rounds half away from zero to `keep` significant digits; 0 rounds at the
+// place of the first digit, a negative count gives zero.
 void RoundDigits(Decimal& d, int keep) {
     if (keep >= d.Count) {
         return;

@@ -272,6 +272,22 @@ void TStringList::Exchange(int index1, int index2) {
     Changed();
 }
 
+void TStringList::Move(int curIndex, int newIndex) {
+    if (FSorted) {
+        throw EStringListError(SSortedListError);
+    }
+    CheckIndex(curIndex);
+    CheckIndex(newIndex);
+    if (curIndex == newIndex) {
+        return;
+    }
+    Changing();
+    TStringItem item = std::move(FList[curIndex]);
+    FList.erase(FList.begin() + curIndex);
+    FList.insert(FList.begin() + newIndex, std::move(item));
+    Changed();
+}
+
 int TStringList::IndexOf(const std::string& text) const {
     if (!FSorted) {
         return TStrings::IndexOf(text);

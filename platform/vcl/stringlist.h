@@ -97,6 +97,8 @@ public:
     void Delete(int index) override;
     void Clear() override;
     void Exchange(int index1, int index2) override;
+    // Not allowed on a sorted list (EStringListError).
+    void Move(int curIndex, int newIndex) override;
     int IndexOf(const std::string& text) const override;
 
     // Binary search of a sorted list: true when found; index is the entry

@@ -13,6 +13,10 @@ std::string IntToStr(std::int64_t value) {
     return Format("%d", {value});
 }
 
+std::string IntToHex(std::int32_t value, int digits) {
+    return Format("%.*x", {digits, value});
+}
+
 std::string IntToHex(std::int64_t value, int digits) {
     return Format("%.*x", {digits, value});
 }

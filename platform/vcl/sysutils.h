@@ -16,7 +16,8 @@ namespace vcl {
 
 KLSVCL_EXPORT std::string IntToStr(std::int64_t value);
 // Upper-case hexadecimal, at least `digits` digits; a negative value shows
-// its 64-bit form.
+// the digits of its 32-bit or 64-bit form.
+KLSVCL_EXPORT std::string IntToHex(std::int32_t value, int digits);
 KLSVCL_EXPORT std::string IntToHex(std::int64_t value, int digits);
 
 // Decimal, or hexadecimal after '$' or "0x"; leading blanks and a sign are

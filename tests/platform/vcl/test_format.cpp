@@ -147,7 +147,8 @@ private slots:
     void integersToText() {
         QCOMPARE(vcl::IntToStr(-2147483648LL), std::string("-2147483648"));
         QCOMPARE(vcl::IntToHex(255, 4), std::string("00FF"));
-        QCOMPARE(vcl::IntToHex(-1, 2), std::string("FFFFFFFFFFFFFFFF"));
+        QCOMPARE(vcl::IntToHex(-1, 2), std::string("FFFFFFFF"));
+        QCOMPARE(vcl::IntToHex(std::int64_t(-1), 2), std::string("FFFFFFFFFFFFFFFF"));
     }
 
     void textToIntegers_data() {

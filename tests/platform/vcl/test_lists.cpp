@@ -225,6 +225,9 @@ private slots:
         QCOMPARE(Texts(list), (QStringList{"drei", "one"}));
         QCOMPARE(MessageOf<vcl::EStringListError>([&] { list.Insert(0, "x"); }),
                  QString("Operation not allowed on sorted string list"));
+        QCOMPARE(MessageOf<vcl::EStringListError>([&] { list.Move(0, 1); }),
+                 QString("Operation not allowed on sorted string list"));
+        QCOMPARE(Texts(list), (QStringList{"drei", "one"}));
     }
 
     void assignCopiesObjects() {
