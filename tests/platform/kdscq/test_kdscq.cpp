@@ -4,6 +4,7 @@
 #include "kdscq/catalogstore.h"
 #include "kdscq/kdscq.h"
 #include "win/codepage.h"
+#include "win/library.h"
 
 #include <QLibrary>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ class TestKdscq : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void loadsByItsPlatformName();
     void valueRecordLayout();
     void scanReadsProductRowsInOrder();
     void passedOverRecordsAreSkipped();
@@ -101,6 +103,16 @@ void TestKdscq::initTestCase() {
 
 void TestKdscq::init() {
     qputenv("ZX_CATALOG_DB", storePath_);
+}
+
+void TestKdscq::loadsByItsPlatformName() {
+    const win::HMODULE module = win::LoadLibraryA("KDSCQ32.DLL");
+    QVERIFY(module >= 32);
+    for (const char* name : {"KDSCATBind", "KDSCATCloseCatDB", "KDSCATCmd", "KDSCATFindCatalog",
+                             "KDSCATGetVersion", "KDSCATNextRecord", "KDSCATNextRow",
+                             "KDSCATOpenCatDB", "KDSCATRefreshCatalog", "KDSCATRun"})
+        QVERIFY2(win::GetProcAddress(module, name), name);
+    QVERIFY(win::FreeLibrary(module));
 }
 
 std::int32_t TestKdscq::Open(const char* name) {
