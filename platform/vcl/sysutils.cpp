@@ -9,6 +9,10 @@
 
 namespace vcl {
 
+void Abort() {
+    throw EAbort();
+}
+
 std::string IntToStr(std::int64_t value) {
     return Format("%d", {value});
 }

@@ -14,6 +14,9 @@
 
 namespace vcl {
 
+// Raises the silent EAbort.
+[[noreturn]] KLSVCL_EXPORT void Abort();
+
 KLSVCL_EXPORT std::string IntToStr(std::int64_t value);
 // Upper-case hexadecimal, at least `digits` digits; a negative value shows
 // the digits of its 32-bit or 64-bit form.

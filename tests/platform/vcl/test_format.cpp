@@ -76,6 +76,8 @@ private slots:
         QTest::newRow("g scientific small") << "%g" << Args{0.000001} << "1E-006";
         QTest::newRow("g scientific large") << "%g" << Args{1e20} << "1E+020";
         QTest::newRow("g precision") << "%.3g" << Args{3.14159} << "3.14";
+        QTest::newRow("g binary noise rounds away") << "%g" << Args{0.1 + 0.2} << "0.3";
+        QTest::newRow("g fifteen digits") << "%g" << Args{1 / 3.0} << "0.333333333333333";
         QTest::newRow("n") << "%n" << Args{1234567.891} << "1,234,567.89";
         QTest::newRow("n carry into thousands") << "%.0n" << Args{999.5} << "1,000";
         QTest::newRow("n negative") << "%.1n" << Args{-1234.56} << "-1,234.6";
@@ -142,6 +144,17 @@ private slots:
         QCOMPARE(text.size(), std::size_t(5));
         QCOMPARE(vcl::Format("%.2s", {text}), std::string("a"));
         QCOMPARE(vcl::Format("%.3s", {text}), text.substr(0, 3));
+    }
+
+    void abortIsCaughtAsException() {
+        bool caught = false;
+        try {
+            vcl::Abort();
+        } catch (const vcl::Exception& e) {
+            caught = dynamic_cast<const vcl::EAbort*>(&e) != nullptr;
+            QCOMPARE(e.Message(), std::string("Operation aborted"));
+        }
+        QVERIFY(caught);
     }
 
     void integersToText() {
