@@ -48,6 +48,22 @@ std::vector<std::string> InCodePage(const QStringList& utf8) {
     return result;
 }
 
+// The least a list of texts must provide, as a control's item list does;
+// everything else comes from TStrings.
+class TTextOnlyStrings : public vcl::TStrings {
+public:
+    int Count() const override { return static_cast<int>(FTexts.size()); }
+    std::string Strings(int index) const override { return FTexts.at(index); }
+    void Insert(int index, const std::string& text) override {
+        FTexts.insert(FTexts.begin() + index, text);
+    }
+    void Delete(int index) override { FTexts.erase(FTexts.begin() + index); }
+    void Clear() override { FTexts.clear(); }
+
+private:
+    std::vector<std::string> FTexts;
+};
+
 } // namespace
 
 class TestLists : public QObject {
@@ -228,6 +244,24 @@ private slots:
         QCOMPARE(MessageOf<vcl::EStringListError>([&] { list.Move(0, 1); }),
                  QString("Operation not allowed on sorted string list"));
         QCOMPARE(Texts(list), (QStringList{"drei", "one"}));
+    }
+
+    void baseOperationsOnAPlainList() {
+        TTextOnlyStrings list;
+        list.SetText("b\r\nc\r\n");
+        QCOMPARE(list.Add("a"), 2);
+        list.Move(2, 0);
+        list.Exchange(1, 2);
+        list.SetStrings(2, "B");
+        QCOMPARE(Texts(list), (QStringList{"a", "c", "B"}));
+        QCOMPARE(list.IndexOf("b"), 2); // without regard to case
+        QCOMPARE(list.Objects(0), nullptr);
+        QCOMPARE(list.Text(), std::string("a\r\nc\r\nB\r\n"));
+
+        vcl::TStringList copy;
+        copy.SetSorted(true);
+        copy.Assign(list);
+        QCOMPARE(Texts(copy), (QStringList{"a", "B", "c"}));
     }
 
     void assignCopiesObjects() {
