@@ -34,11 +34,11 @@ struct Session {
     std::vector<std::string> texts; // ANSI values of the last row
     std::vector<KDSCATValue> values;
 
+    // Bound variables are written only by KDSCATBind and KDSCATNextRow: a
+    // caller's variable may be gone once it has read its rows.
     void DropResult() {
         cursor.reset();
         onRecord = false;
-        for (auto& [column, variable] : bindings)
-            *variable = nullptr;
     }
 };
 
@@ -136,7 +136,7 @@ KDSCQ_EXPORT const char* KDSCATGetVersion(std::int32_t handle, std::int32_t sele
 KDSCQ_EXPORT std::int32_t KDSCATCmd(std::int32_t handle, const char* text, std::int32_t command,
                                     std::int32_t reserved1, std::int32_t reserved2) {
     return WithSession(handle, [&](Session& session) {
-        session.bindings.clear(); // before the result goes: those variables may be gone
+        session.bindings.clear();
         session.DropResult();
         session.query.reset();
         if (command != KDSCAT_CMD_QUERY)
