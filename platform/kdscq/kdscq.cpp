@@ -9,8 +9,13 @@
 #include "win/codepage.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #define KDSCQ_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -78,20 +83,7 @@ Sessions& AllSessions() {
     return sessions;
 }
 
-// Runs `body` on the session of `handle` and maps exceptions to statuses.
-template <typename Body> std::int32_t WithSession(std::int32_t handle, Body body) {
-    Session* session = AllSessions().Find(handle);
-    if (session == nullptr)
-        return KDSCAT_E_HANDLE;
-    try {
-        return body(*session);
-    } catch (const StoreError& error) {
-        return error.status();
-    } catch (...) {
-        return KDSCAT_E_STORE;
-    }
-}
-
+// Maps every exception of `body` to a status.
 template <typename Body> std::int32_t Guarded(Body body) {
     try {
         return body();
@@ -102,6 +94,14 @@ template <typename Body> std::int32_t Guarded(Body body) {
     } catch (...) {
         return KDSCAT_E_STORE;
     }
+}
+
+// Runs `body` on the session of `handle`.
+template <typename Body> std::int32_t WithSession(std::int32_t handle, Body body) {
+    Session* session = AllSessions().Find(handle);
+    if (session == nullptr)
+        return KDSCAT_E_HANDLE;
+    return Guarded([&] { return body(*session); });
 }
 
 } // namespace
@@ -143,11 +143,7 @@ KDSCQ_EXPORT std::int32_t KDSCATCmd(std::int32_t handle, const char* text, std::
             return KDSCAT_E_COMMAND;
         if (text == nullptr || reserved1 != 0 || reserved2 != 0)
             return KDSCAT_E_ARGUMENT;
-        try {
-            session.query = ParseQuery(win::Utf8FromAnsi(text));
-        } catch (const QueryError&) {
-            return KDSCAT_E_QUERY;
-        }
+        session.query = ParseQuery(win::Utf8FromAnsi(text));
         return KDSCAT_OK;
     });
 }
