@@ -3,6 +3,7 @@
 #include "vcl/errors.h"
 #include "win/codepage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>

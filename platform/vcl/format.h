@@ -25,10 +25,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace vcl {
-
-class TObject;
 
 // One element of an argument list ("array of const"). Strings are held by
 // view: build the list in the call's own expression, as Format({...}) does.
