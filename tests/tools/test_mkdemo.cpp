@@ -68,6 +68,7 @@ private slots:
     void badArguments_data();
     void badArguments();
     void catalogsMatchTheDirectory();
+    void masterCatalogAnswersTheScanWithEveryProduct();
     void usageQueriesAnswerForEveryContainer();
     void demoHasWhatTheToolNeeds();
     void largeDemoHasUniqueNames();
@@ -226,6 +227,25 @@ void TestMkdemo::catalogsMatchTheDirectory() {
                  Sorted(kdscq::ReadCatalogRows(context, catalog.scope)));
     }
     ZXDSFreeContext(context);
+}
+
+void TestMkdemo::masterCatalogAnswersTheScanWithEveryProduct() {
+    auto store = kdscq::CatalogStore::Open(DemoFile(kCatalogFile), false);
+    const auto master = store->FindCatalog(".Master Catalog.Alderway");
+    QVERIFY(master);
+    QCOMPARE(master->baseClass, std::string("KDSCat:Master Catalog"));
+    kdscq::RowCursor cursor(*store, master->id,
+                            kdscq::ParseQuery("SELECT DSObjectName,DSBaseClass FROM WHERE "
+                                              "(DSBaseClass = 'KLSProduct') OR "
+                                              "(DSBaseClass = 'KLS:Product Container')"));
+    std::multiset<std::string> found;
+    while (cursor.Next())
+        found.insert(cursor.Value(0));
+    std::multiset<std::string> expected;
+    for (const DemoProduct& product : model_.products)
+        expected.insert(ClientName(model_.entries[product.entry].dn));
+    QCOMPARE(found.size(), std::size_t(kContainers));
+    QVERIFY(found == expected);
 }
 
 void TestMkdemo::usageQueriesAnswerForEveryContainer() {
