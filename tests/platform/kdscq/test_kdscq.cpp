@@ -9,6 +9,7 @@
 #include <QLibrary>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <cstddef>
 #include <cstring>
 
@@ -52,6 +53,7 @@ private slots:
     void closedOrUnknownHandle();
     void callOrderAndArguments();
     void newQueryDropsOldBindings();
+    void handlesOnTwoThreadsAtOnce();
 
 private:
     template <typename Proc> Proc Resolve(const char* name) {
@@ -383,6 +385,31 @@ void TestKdscq::newQueryDropsOldBindings() {
     QCOMPARE(second->Text, "User");
     QCOMPARE(first, kept); // no longer bound, so no longer written
     close_(&handle);
+}
+
+void TestKdscq::handlesOnTwoThreadsAtOnce() {
+    // Each scan thread has its own handle; neither disturbs the other's rows.
+    std::int32_t handle = Open();
+    const QStringList expected = RunQuery(handle, kScanQuery);
+    close_(&handle);
+    QCOMPARE(expected.size(), 3);
+    int wrongRounds[2] = {0, 0};
+    std::unique_ptr<QThread> threads[2];
+    for (int t = 0; t < 2; ++t) {
+        threads[t].reset(QThread::create([this, &expected, &wrongRounds, t] {
+            for (int round = 0; round < 50; ++round) {
+                std::int32_t own = Open();
+                if (RunQuery(own, kScanQuery) != expected)
+                    ++wrongRounds[t];
+                close_(&own);
+            }
+        }));
+        threads[t]->start();
+    }
+    for (auto& thread : threads)
+        QVERIFY(thread->wait(60000));
+    QCOMPARE(wrongRounds[0], 0);
+    QCOMPARE(wrongRounds[1], 0);
 }
 
 QTEST_GUILESS_MAIN(TestKdscq)
