@@ -1,0 +1,107 @@
+#include "dirlib/zxconnection.h"
+
+#include "dirlib/utctime.h"
+#include "dirlib/zxerror.h"
+#include "vcl/errors.h"
+#include "zarnix/zxconn.h"
+#include "zarnix/zxdir.h"
+
+#include <cstring>
+
+namespace kls {
+
+TZXConnectionManager* ConnectionManager = nullptr;
+TZXConnection* ServerConnection = nullptr;
+
+TZXConnection::TZXConnection(const std::string& serverName) {
+    try {
+        if (serverName.empty()) {
+            // The primary connection belongs to the client; it is not closed here.
+            std::uint32_t reference = 0;
+            CheckZXError(ZXCCGetPrimConnRef(&reference));
+            CheckZXError(ZXCCOpenConnByRef(reference, 1, 0, &Handle));
+        } else {
+            char name[ZX_SERVER_NAME_BYTES];
+            ZXLstrbcpy(name, serverName.c_str(), sizeof name);
+            const bool directoryName = std::strpbrk(name, "=.") != nullptr;
+            CheckZXError(ZXCCOpenConnByName(
+                0, name, directoryName ? ZX_NAME_FORM_DIRECTORY : ZX_NAME_FORM_SERVER, 1, 0,
+                &Handle));
+            OpenedHere = true;
+        }
+        ConnectionNumber = static_cast<std::uint16_t>(InfoValue(ZX_CONN_INFO_CONNECTION_NUMBER));
+        DirectoryAuthenticated =
+            (InfoValue(ZX_CONN_INFO_AUTHENTICATION) & 0xFF) == ZX_AUTHENTICATED_DIRECTORY;
+        if (DirectoryAuthenticated)
+            EnsureUnicodeTables();
+    } catch (...) {
+        CleanUp();
+        throw;
+    }
+}
+
+std::uint32_t TZXConnection::InfoValue(std::uint32_t item) const {
+    std::uint32_t value = 0;
+    CheckZXError(ZXCCGetConnInfo(Handle, item, sizeof value, &value));
+    return value;
+}
+
+std::string TZXConnection::ServerName() const {
+    char buffer[ZX_SERVER_NAME_BYTES] = {};
+    CheckZXError(ZXCCGetConnInfo(Handle, ZX_CONN_INFO_SERVER_NAME, sizeof buffer, buffer));
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+void TZXConnection::Close() {
+    if (OpenedHere)
+        ZXCCCloseConn(Handle); // its status tells nothing the caller could act on
+}
+
+void TZXConnection::CleanUp() {
+    if (Handle != 0)
+        Close();
+    TZXRoot::CleanUp();
+}
+
+TZXConnectionManager::TZXConnectionManager() : Connections(new TZXList(this)) {}
+
+TZXConnection* TZXConnectionManager::GetConnection(const std::string& serverName) {
+    for (TZXRoot* item : Connections->Items) {
+        auto* connection = dynamic_cast<TZXConnection*>(item);
+        if (connection == nullptr)
+            throw vcl::EInvalidCast(vcl::SInvalidCast);
+        if (!serverName.empty() && connection->ServerName() == serverName) {
+            connection->AddRef();
+            return connection;
+        }
+    }
+    auto* connection = new TZXConnection(serverName);
+    Connections->Add(connection);
+    return connection;
+}
+
+void TZXConnectionManager::ChildDestroying(TZXRoot* child) {
+    if (Connections != nullptr)
+        Connections->ChildDestroying(child);
+}
+
+void TZXConnectionManager::CleanUp() {
+    if (Connections != nullptr) {
+        TZXList* list = Connections;
+        Connections = nullptr;
+        list->Destroy();
+    }
+    TZXRoot::CleanUp();
+}
+
+void MeasureServerClockOffset() {
+    ServerClockOffset = 0;
+    if (ServerConnection == nullptr)
+        return;
+    std::int32_t serverSeconds = 0;
+    if (ZXGetFileServerUTCTime(ServerConnection->Handle, &serverSeconds) == 0)
+        ServerClockOffset = DateTimeToUTCSeconds(vcl::Now()) - serverSeconds;
+}
+
+} // namespace kls
