@@ -9,14 +9,6 @@
 
 namespace kdscq {
 
-const char* const kIndexedLeafClasses[] = {"KLSProduct",
-                                           "KLS:Product Container",
-                                           "KDSCat:Master Catalog",
-                                           "KDSCat:Slave Catalog",
-                                           "User",
-                                           "Alias",
-                                           nullptr};
-
 namespace {
 
 void Check(std::int32_t status, const char* what) {
@@ -76,8 +68,8 @@ public:
 
     void Walk(const std::string& container, std::vector<CatalogRow>& rows) {
         std::vector<Entry> children = List(container, nullptr);
-        for (const char* const* leafClass = kIndexedLeafClasses; *leafClass; ++leafClass) {
-            for (Entry& entry : List(container, *leafClass))
+        for (const char* leafClass : kIndexedLeafClasses) {
+            for (Entry& entry : List(container, leafClass))
                 Add(entry, rows);
         }
         for (Entry& child : children) {

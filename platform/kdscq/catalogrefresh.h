@@ -3,6 +3,7 @@
 
 #include "kdscq/catalogstore.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 namespace kdscq {
 
 // The classes a catalog holds besides containers.
-extern const char* const kIndexedLeafClasses[];
+inline constexpr std::array<const char*, 6> kIndexedLeafClasses = {
+    "KLSProduct", "KLS:Product Container", "KDSCat:Master Catalog", "KDSCat:Slave Catalog", "User",
+    "Alias"};
 
 // Every entry below `scope` ("[Root]" for the whole tree) that a catalog
 // holds: each container (aliases of containers included, but not followed)
