@@ -78,8 +78,8 @@ public:
 
         // An alias of a container, and the two catalogs.
         const int aliased = firstUnits_[0];
-        Add(orgs[1], {{"cn", "Sales Alias"}}, {"Top", "Alias"},
-            {{"aliasedObjectName", LdapName(dir_.entries[aliased].dn)}});
+        Add(orgs[1], {{"cn", dir_.entries[aliased].dn.front().front().value + " Alias"}},
+            {"Top", "Alias"}, {{"aliasedObjectName", LdapName(dir_.entries[aliased].dn)}});
         dir_.catalogs.push_back({Add(orgs[0], {{"cn", "Master Catalog"}},
                                      {"Top", "KDSCat:Catalog", "KDSCat:Master Catalog"}),
                                  -1});
