@@ -1,0 +1,47 @@
+#pragma once
+// The current figures of one licence product container: licences in use and
+// installed, the usage percentage over its hourly history and the time of
+// the figures.
+
+#include "usage/productname.h"
+#include "usage/streamable.h"
+#include "vcl/real48.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kls {
+
+class TBriefSummary : public TStreamable {
+public:
+    // Every figure 0, no Version: the sum of several summaries, or one read.
+    TBriefSummary();
+    // Server is the tree name of the search, Name the container's full name.
+    // A failed fetch raises nothing: it is recorded in ErrorCode. A client
+    // error of the directory context passes on.
+    TBriefSummary(const std::string& Server, const std::string& Name);
+    ~TBriefSummary() override;
+
+    // Both give the status: 0 on success; on a failure the figures stay.
+    std::int32_t Fetch(const std::string& Server, const std::string& Name);
+    std::int32_t FetchSummary();
+
+    double FetchTime() const;
+
+    // Integer InUse, Installed, Start, then float Percent.
+    void ReadData(vcl::TReader& Reader) override;
+    void WriteData(vcl::TWriter& Writer) const override;
+
+    std::int32_t InUse = 0;
+    std::int32_t Installed = 0; // -1 = unlimited
+    std::int32_t ErrorCode = 0;
+    vcl::TReal48 Percent;
+    std::unique_ptr<TPublisherProductVersion> Version;
+    std::int32_t Start = 0; // UTC seconds of the figures
+};
+
+// 0 when Installed is 0 or -1, else InUse ÷ Installed × 100.
+double UsagePercent(double InUse, double Installed);
+
+} // namespace kls
