@@ -1,5 +1,8 @@
 #include "vcl/application.h"
 
+#include "vcl/errors.h"
+#include "win/messagebox.h"
+
 #include <QCoreApplication>
 #include <memory>
 
@@ -21,6 +24,8 @@ void TApplication::HandleException(TObject* Sender) {
     };
     try {
         std::rethrow_exception(current);
+    } catch (EAbort&) {
+        // The silent abort is never shown.
     } catch (Exception& E) {
         report(E);
     } catch (const std::exception& e) {
@@ -33,7 +38,7 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 void TApplication::ShowException(const Exception& E) {
-    MessageBox(E.Message(), FTitle, 0x10 /* MB_ICONSTOP */);
+    MessageBox(E.Message(), FTitle, win::MB_OK | win::MB_ICONSTOP);
 }
 
 bool TApplication::HelpContext(int context) {
@@ -45,10 +50,8 @@ bool TApplication::HelpCommand(unsigned command, std::intptr_t data) {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    // Replaced by the platform's message box once the window layer offers it.
-    (void)text;
-    (void)caption;
-    return (flags & 0x0F) == 0x04 ? 7 /* IDNO */ : 1 /* IDOK */;
+    const std::string& shownCaption = caption.empty() ? FTitle : caption;
+    return win::MessageBoxA(nullptr, text.c_str(), shownCaption.c_str(), flags);
 }
 
 void TApplication::ProcessMessages() {

@@ -1,0 +1,248 @@
+#include "vcl/forms/dialogs.h"
+
+#include "vcl/forms/controls.h"
+#include "vcl/forms/printers.h"
+#include "vcl/forms/private.h"
+#include "win/codepage.h"
+#include "win/messagebox.h"
+#include "win/messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QThread>
+#include <cstdio>
+#include <mutex>
+
+namespace vcl {
+
+namespace {
+
+TDialogAnswerer& dialogAnswerer() {
+    static TDialogAnswerer answerer;
+    return answerer;
+}
+
+std::mutex& answererMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+TMessageBoxAnswerer& messageBoxAnswerer() {
+    static TMessageBoxAnswerer answerer;
+    return answerer;
+}
+
+// "Text|*.txt;*.tab|All|*.*" as Qt's name filters.
+QStringList nameFilters(const std::string& filter) {
+    QStringList parts = win::ToQString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << parts[i] + QLatin1String(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+} // namespace
+
+TCommonDialog::~TCommonDialog() = default;
+
+TDialogAnswerer SetDialogAnswerer(TDialogAnswerer answerer) {
+    TDialogAnswerer previous = std::move(dialogAnswerer());
+    dialogAnswerer() = std::move(answerer);
+    return previous;
+}
+
+void TOpenDialog::AddDefaultExt() {
+    if (DefaultExt.empty() || FileName.empty())
+        return;
+    if (QFileInfo(win::ToQString(FileName)).suffix().isEmpty())
+        FileName += "." + DefaultExt;
+}
+
+bool TOpenDialog::Execute() {
+    bool accepted = false;
+    if (const TDialogAnswerer& answer = dialogAnswerer()) {
+        accepted = answer(*this);
+    } else {
+        QFileDialog dialog(QApplication::activeWindow(), win::ToQString(Title));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(IsSave() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(!IsSave() && (Options & ofFileMustExist) ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile);
+        if (IsSave() && !(Options & ofOverwritePrompt))
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        const QStringList filters = nameFilters(Filter);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            if (FilterIndex >= 1 && FilterIndex <= filters.size())
+                dialog.selectNameFilter(filters[FilterIndex - 1]);
+        }
+        if (!InitialDir.empty())
+            dialog.setDirectory(win::ToQString(InitialDir));
+        if (!FileName.empty())
+            dialog.selectFile(win::ToQString(FileName));
+        accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        if (accepted) {
+            FileName = win::FromQString(dialog.selectedFiles().front());
+            const int index = filters.indexOf(dialog.selectedNameFilter());
+            if (index >= 0)
+                FilterIndex = index + 1;
+        }
+    }
+    if (accepted)
+        AddDefaultExt();
+    return accepted;
+}
+
+bool TPrintDialog::Execute() {
+    TPrinter* printer = Printer();
+    bool accepted = false;
+    if (const TDialogAnswerer& answer = dialogAnswerer()) {
+        accepted = answer(*this);
+    } else {
+        QPrintDialog dialog(printer->Device(), QApplication::activeWindow());
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+        if (Options & poPageNums)
+            options |= QAbstractPrintDialog::PrintPageRange;
+        if (Options & poSelection)
+            options |= QAbstractPrintDialog::PrintSelection;
+        dialog.setOptions(options);
+        if (MinPage > 0 || MaxPage > 0)
+            dialog.setMinMax(MinPage, MaxPage);
+        if (PrintRange == TPrintRange::prPageNums)
+            dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+        printer->Device()->setFromTo(FromPage, ToPage);
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted) {
+            FromPage = printer->Device()->fromPage();
+            ToPage = printer->Device()->toPage();
+            Copies = printer->Device()->copyCount();
+            PrintRange =
+                dialog.printRange() == QAbstractPrintDialog::PageRange   ? TPrintRange::prPageNums
+                : dialog.printRange() == QAbstractPrintDialog::Selection ? TPrintRange::prSelection
+                                                                         : TPrintRange::prAllPages;
+        }
+    }
+    if (accepted)
+        printer->SetCopies(Copies);
+    return accepted;
+}
+
+// --- message boxes and posted messages ----------------------------------------
+
+TMessageBoxAnswerer SetMessageBoxAnswerer(TMessageBoxAnswerer answerer) {
+    std::lock_guard lock(answererMutex());
+    TMessageBoxAnswerer previous = std::move(messageBoxAnswerer());
+    messageBoxAnswerer() = std::move(answerer);
+    return previous;
+}
+
+namespace {
+
+int showMessageBox(win::HWND owner, const TMessageBoxRequest& request) {
+    TMessageBoxAnswerer answerer;
+    {
+        std::lock_guard lock(answererMutex());
+        answerer = messageBoxAnswerer();
+    }
+    if (answerer)
+        return answerer(request);
+
+    QWidget* parent = nullptr;
+    if (TWinControl* control = TWinControl::FromHandle(owner))
+        parent = control->Widget() ? control->Widget()->window() : nullptr;
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QMessageBox box(parent);
+    box.setWindowTitle(win::ToQString(request.Caption));
+    box.setText(win::ToQString(request.Text));
+    switch (request.Flags & win::MB_ICONMASK) {
+    case win::MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case win::MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case win::MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case win::MB_ICONASTERISK:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    // Task-modal and application-modal both block every window of the tool.
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (request.Flags & win::MB_TYPEMASK) {
+    case win::MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case win::MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return win::IDYES;
+    case QMessageBox::No:
+        return win::IDNO;
+    case QMessageBox::Cancel:
+        return win::IDCANCEL;
+    default:
+        return win::IDOK;
+    }
+}
+
+int messageBoxBackend(win::HWND owner, const char* text, const char* caption, win::UINT type) {
+    TMessageBoxRequest request{text ? text : "", caption ? caption : "", type};
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app)) {
+        // No widgets in this process: nobody can answer, so the safe answer.
+        std::fprintf(stderr, "%s: %s\n", request.Caption.c_str(), request.Text.c_str());
+        switch (type & win::MB_TYPEMASK) {
+        case win::MB_YESNO:
+            return win::IDNO;
+        case win::MB_OKCANCEL:
+            return win::IDCANCEL;
+        default:
+            return win::IDOK;
+        }
+    }
+    if (QThread::currentThread() == app->thread())
+        return showMessageBox(owner, request);
+    // Asked for on a worker: shown on the main thread while the worker waits.
+    int answer = win::IDCANCEL;
+    QMetaObject::invokeMethod(
+        app, [&] { answer = showMessageBox(owner, request); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+} // namespace
+
+void InstallFormsBackends() {
+    win::SetMessageBoxBackend(messageBoxBackend);
+    win::SetPostMessageBackend(
+        [](win::HWND window, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) -> win::BOOL {
+            return PostToWindow(window, msg, wParam, lParam) ? 1 : 0;
+        });
+}
+
+namespace {
+// Installed when the library is loaded.
+const bool backendsInstalled = (InstallFormsBackends(), true);
+} // namespace
+
+} // namespace vcl
