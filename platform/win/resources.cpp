@@ -324,10 +324,19 @@ private:
 // Modules are never removed, so a module found under the lock may be used
 // after it is released.
 struct ModuleTable {
+    // Qt's resource registry is made first, so that it outlives this table
+    // and the binary resource files can be released at exit.
+    ModuleTable() { QFileInfo(QStringLiteral(":/")).exists(); }
+    ~ModuleTable() {
+        for (const auto& [file, handle] : byRccFile)
+            QResource::unregisterResource(file, mapRoots.at(handle));
+    }
+
     std::mutex mutex;
     std::map<HMODULE, std::unique_ptr<Module>> modules;
     std::map<QString, HMODULE> byRoot;
     std::map<QString, HMODULE> byRccFile;
+    std::map<HMODULE, QString> mapRoots;
     int nextMapRoot = 1;
 };
 
@@ -374,6 +383,7 @@ HMODULE LoadResourceModule(const QString& rccPath) {
         return 0;
     const HMODULE handle = AddModule(table, QLatin1Char(':') + mapRoot);
     table.byRccFile.emplace(file, handle);
+    table.mapRoots.emplace(handle, mapRoot);
     return handle;
 }
 
