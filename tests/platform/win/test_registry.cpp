@@ -113,11 +113,11 @@ private slots:
             QByteArray("[HKEY_CURRENT_USER\\Software\\Test]\n") + line + '\n';
         QVERIFY2(file.contains(expected), file.constData());
 
-        // A fresh hive object (new folder, then back) reads the file again.
+        // Another folder is another hive; coming back reads the file again.
         const QByteArray home = qgetenv("XDG_CONFIG_HOME");
         QTemporaryDir other;
         qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
-        QVERIFY(!Query(Create("Software\\Test"), "v"));
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Test", &key), ERROR_FILE_NOT_FOUND);
         qputenv("XDG_CONFIG_HOME", home);
 
         QVERIFY(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\TEST", &key) == ERROR_SUCCESS);
