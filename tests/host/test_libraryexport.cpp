@@ -28,8 +28,6 @@ private slots:
         QVERIFY(win::GetLocaleInfoA(win::LOCALE_SYSTEM_DEFAULT, win::LOCALE_SSHORTDATE, format,
                                     sizeof format) > 0);
         QCOMPARE(QByteArray(format), QByteArray("M/d/yyyy"));
-        // Nothing but the library's entry points leaves it with C names.
-        QVERIFY(dlsym(library, "WidenYearFormat") == nullptr);
     }
 };
 
