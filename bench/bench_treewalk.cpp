@@ -1,0 +1,202 @@
+// A subtree walk and a catalog scan of the 10,000-container demo tree, and
+// beside them the raw cost of the same listing through the directory client
+// and of fetching the same brief summaries.
+
+#include "console/usagestore/usagestore.h"
+#include "dirlib/kds.h"
+#include "discovery/catalogbinding.h"
+#include "discovery/productlist.h"
+#include "discovery/scancatalog.h"
+#include "discovery/treewalker.h"
+#include "host/libinit.h"
+#include "tools/mkdemo/demooutput.h"
+#include "usage/briefsummary.h"
+#include "usage/runkds.h"
+#include "zarnix/zxdir.h"
+#include "zarnix/zxerrors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kContainers = 10000;
+
+// The demo files, written once per run of the benchmarks.
+struct Demo {
+    Demo() : model(mkdemo::BuildDemoDirectory(1, kContainers)) {
+        mkdemo::WriteDemoFiles(model, folder.path().toStdString());
+        const QDir dir(folder.path());
+        qputenv("ZX_DIRECTORY", QFile::encodeName(dir.filePath(mkdemo::kDirectoryFile)));
+        qputenv("ZX_CATALOG_DB", QFile::encodeName(dir.filePath(mkdemo::kCatalogFile)));
+        usagestore::OpenSharedStore(dir.filePath(mkdemo::kUsageFile).toStdString());
+        kls::UsageProfileProc = UsageStoreProfileQuery;
+        kls::UsageSummaryProc = UsageStoreSummaryQuery;
+        kds = std::make_unique<kls::TKDS>(model.treeName);
+        kls::SetRunKDS(kds.get());
+        kls::LoadCatalogQueryLibrary();
+        for (const mkdemo::DemoCatalog& catalog : model.catalogs) {
+            const mkdemo::DemoEntry& entry = model.entries[std::size_t(catalog.entry)];
+            if (entry.baseClass() == "KDSCat:Master Catalog") {
+                masterCatalog = mkdemo::ClientName(entry.dn);
+            }
+        }
+    }
+
+    kls::SearchParams Criteria(const char* start) const {
+        kls::SearchParams criteria{};
+        kls::FillSearchField(criteria.TreeName, model.treeName);
+        kls::FillSearchField(criteria.StartContext, start);
+        kls::FillSearchField(criteria.PublisherPattern, "*");
+        kls::FillSearchField(criteria.ProductPattern, "*");
+        kls::FillSearchField(criteria.VersionPattern, "*");
+        criteria.Subtree = 1;
+        return criteria;
+    }
+
+    QTemporaryDir folder;
+    mkdemo::DemoDirectory model;
+    std::unique_ptr<kls::TKDS> kds;
+    std::string masterCatalog;
+};
+
+Demo& TheDemo() {
+    static Demo demo;
+    return demo;
+}
+
+// Counts the matches of one search and frees their summaries; the main
+// thread's event loop carries the threads' synchronized calls.
+struct Counter {
+    void Found(kls::TFoundData* found) {
+        if (!found->ObjectName().empty()) {
+            ++matches;
+            delete found->Summary;
+        }
+    }
+    int matches = 0;
+    QEventLoop loop;
+};
+
+void WalkTree(benchmark::State& state) {
+    Demo& demo = TheDemo();
+    for (auto _ : state) {
+        Counter counter;
+        new kls::TTreeWalker(
+            demo.Criteria("[Root]"), nullptr, kls::WalkLicences,
+            [&](kls::TFoundData* found) { counter.Found(found); },
+            [](std::int32_t, const char*) { return true; }, [&] { counter.loop.quit(); },
+            [] { return false; });
+        counter.loop.exec();
+        state.counters["matches"] = counter.matches;
+    }
+}
+
+void ScanMasterCatalog(benchmark::State& state) {
+    Demo& demo = TheDemo();
+    for (auto _ : state) {
+        Counter counter;
+        kls::TProductList list;
+        kls::SetRunProductList(&list);
+        new kls::TThreadScanCatalog(
+            demo.Criteria(""), [](const std::string&) {}, kls::AddFoundProduct,
+            [&](kls::TFoundData* found) {
+                ++counter.matches;
+                if (found->Summary != nullptr && found->Summary->ErrorCode != 0) {
+                    delete found->Summary;
+                }
+            },
+            [&] { counter.loop.quit(); }, [] { return false; }, demo.masterCatalog);
+        counter.loop.exec();
+        kls::SetRunProductList(nullptr);
+        state.counters["matches"] = counter.matches;
+    }
+}
+
+// The listing alone: every container and the objects of both product
+// classes, depth first, with typed names relative to the top.
+int ListBelow(std::int32_t context, ZXBuf* buffer, const std::string& container) {
+    int products = 0;
+    for (const char* productClass : {"KLSProduct", "KLS:Product Container"}) {
+        std::int32_t iteration = ZX_NO_MORE_ITERATIONS;
+        do {
+            ZXDSListByClassAndName(context, container.c_str(), productClass, nullptr, &iteration,
+                                   buffer);
+            std::uint32_t count = 0;
+            ZXDSGetObjectCount(context, buffer, &count);
+            products += int(count);
+        } while (iteration != ZX_NO_MORE_ITERATIONS);
+    }
+    std::vector<std::string> children;
+    std::int32_t iteration = ZX_NO_MORE_ITERATIONS;
+    do {
+        if (ZXDSListContainers(context, container == "[Root]" ? "[Root]" : container.c_str(),
+                               &iteration, buffer) != 0) {
+            break;
+        }
+        std::uint32_t count = 0;
+        ZXDSGetObjectCount(context, buffer, &count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            char name[ZX_MAX_DN_BYTES + 1];
+            ZXObjectInfo info{};
+            ZXDSGetObjectName(context, buffer, name, nullptr, &info);
+            if ((info.objectFlags & ZX_OBJ_CONTAINER_ALIAS) == 0) {
+                children.push_back(container == "[Root]" ? name : name + ("." + container));
+            }
+        }
+    } while (iteration != ZX_NO_MORE_ITERATIONS);
+    for (const std::string& child : children) {
+        products += ListBelow(context, buffer, child);
+    }
+    return products;
+}
+
+void ListTreeRaw(benchmark::State& state) {
+    Demo& demo = TheDemo();
+    const std::int32_t context = ZXDSCreateContext();
+    ZXDSSetContext(context, ZX_CTX_TREE_NAME, demo.model.treeName.c_str());
+    ZXBuf* buffer = nullptr;
+    ZXDSAllocBuf(ZX_DEFAULT_BUF_SIZE, &buffer);
+    for (auto _ : state) {
+        state.counters["products"] = ListBelow(context, buffer, "[Root]");
+    }
+    ZXDSFreeBuf(buffer);
+    ZXDSFreeContext(context);
+}
+
+void FetchSummariesRaw(benchmark::State& state) {
+    Demo& demo = TheDemo();
+    std::vector<std::string> names;
+    for (const mkdemo::DemoProduct& product : demo.model.products) {
+        names.push_back(mkdemo::ClientName(demo.model.entries[std::size_t(product.entry)].dn));
+    }
+    for (auto _ : state) {
+        int fetched = 0;
+        for (const std::string& name : names) {
+            kls::TBriefSummary summary(demo.model.treeName, name);
+            fetched += summary.ErrorCode == 0 ? 1 : 0;
+        }
+        state.counters["fetched"] = fetched;
+    }
+}
+
+} // namespace
+
+BENCHMARK(WalkTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ScanMasterCatalog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListTreeRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FetchSummariesRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

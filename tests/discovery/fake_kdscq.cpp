@@ -1,0 +1,84 @@
+// A catalog query library that lacks KDSCATGetVersion and serves three fixed
+// rows, recording the query it was sent and how often it was closed. Loaded
+// in place of the real one through ZX_LIBRARY_PATH.
+
+#include "kdscq/kdscq.h"
+
+#include <cstdint>
+#include <string>
+
+#define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+const char* const kRows[][2] = {
+    {"KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.O=Acme", "KLS:Product Container"},
+    {"KLS:Publisher=Old+KLS:Product=Legacy+KLS:Version=9.O=Acme", "KLSProduct"},
+    {"KLS:Publisher=Beta+KLS:Product=Tool+KLS:Version=1.O=Beta", "KLS:Product Container"},
+};
+
+std::string gQuery;
+int gCloses = 0;
+int gRecord = -1;
+const KDSCATValue** gColumns[2] = {};
+KDSCATValue gValues[2] = {};
+
+} // namespace
+
+FAKE_EXPORT const char* FakeLastQuery() {
+    return gQuery.c_str();
+}
+FAKE_EXPORT int FakeCloseCount() {
+    return gCloses;
+}
+
+FAKE_EXPORT int32_t KDSCATOpenCatDB(int32_t* handle, int32_t, const char*) {
+    *handle = 1;
+    gRecord = -1;
+    return 0;
+}
+
+FAKE_EXPORT int32_t KDSCATCmd(int32_t, const char* text, int32_t, int32_t, int32_t) {
+    gQuery = text;
+    return 0;
+}
+
+FAKE_EXPORT int32_t KDSCATBind(int32_t, int16_t column, const KDSCATValue** variable, int32_t) {
+    if (column < 1 || column > 2) {
+        return KDSCAT_E_ARGUMENT;
+    }
+    gColumns[column - 1] = variable;
+    *variable = nullptr;
+    return 0;
+}
+
+FAKE_EXPORT int32_t KDSCATRun(int32_t) {
+    return 0;
+}
+
+FAKE_EXPORT int32_t KDSCATNextRecord(int32_t) {
+    return ++gRecord < int(sizeof kRows / sizeof kRows[0]) ? 0 : KDSCAT_END;
+}
+
+FAKE_EXPORT int32_t KDSCATNextRow(int32_t) {
+    for (int column = 0; column < 2; ++column) {
+        gValues[column] = {KDSCAT_VALUE_TEXT, 0, kRows[gRecord][column]};
+        if (gColumns[column] != nullptr) {
+            *gColumns[column] = &gValues[column];
+        }
+    }
+    return 0;
+}
+
+FAKE_EXPORT int32_t KDSCATCloseCatDB(int32_t* handle) {
+    *handle = 0;
+    ++gCloses;
+    return 0;
+}
+
+FAKE_EXPORT int32_t KDSCATFindCatalog(int32_t, const char*) {
+    return 0;
+}
+FAKE_EXPORT int32_t KDSCATRefreshCatalog(int32_t, const char*) {
+    return 0;
+}
