@@ -227,6 +227,8 @@ std::string FormatClientName(const Dn& dn, bool typeless) {
             }
         }
     }
+    if (out == ZX_ROOT_NAME)
+        out.insert(0, 1, '\\'); // a component named "[Root]" is not the top
     return out;
 }
 

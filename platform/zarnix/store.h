@@ -32,6 +32,7 @@ public:
 
     const std::string& TreeName() const { return FTreeName; }
     const Entry& At(int index) const { return FEntries[static_cast<std::size_t>(index)]; }
+    int Count() const { return static_cast<int>(FEntries.size()); }
     static constexpr int Root = 0;
 
     // The entry of absolute components (-1 when none). Aliases met on the way

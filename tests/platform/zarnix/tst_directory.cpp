@@ -287,6 +287,9 @@ void TestDirectory::names_data() {
                                       << QByteArray("CN=Admin..") << 0 << QByteArray("Admin..");
     QTest::newRow("strip root") << QByteArray("strip") << typed << QByteArray("[Root]")
                                 << QByteArray("[Root]") << 0 << QByteArray("[Root]");
+    QTest::newRow("strip component named [Root]")
+        << QByteArray("strip") << typed << QByteArray("[Root]") << QByteArray("CN=[Root]") << 0
+        << QByteArray("\\[Root]");
     QTest::newRow("strip escaped equals") << QByteArray("strip") << typed << QByteArray("[Root]")
                                           << QByteArray("CN=A\\=B") << 0 << QByteArray("A\\=B");
     QTest::newRow("strip dangling escape")
