@@ -1,0 +1,14 @@
+#include "ui/runobjects.h"
+
+namespace kls {
+
+TFormKLSAuditMain* FormKLSAuditMain = nullptr;
+TFormAuditReport* FormAuditReport = nullptr;
+TFormAuWizard* FormAuWizard = nullptr;
+TFormOptions* FormOptions = nullptr;
+TFormErrObectsNotFound* FormErrObectsNotFound = nullptr;
+TKDS* RunKDS = nullptr;
+TProductList* RunProductList = nullptr;
+TAuProject* RunProject = nullptr;
+
+} // namespace kls
