@@ -22,6 +22,8 @@ TBriefSummary::TBriefSummary(const std::string& Server, const std::string& Name)
 TBriefSummary::~TBriefSummary() = default;
 
 std::int32_t TBriefSummary::Fetch(const std::string& Server, const std::string& Name) {
+    if (!Version)
+        return kNoUsageQuery;
     const TProfileTexts texts(Server, Name, *Version);
     TUsageInfo info{};
     if (!UsageProfileProc ||

@@ -18,6 +18,8 @@ namespace kls {
 namespace {
 
 constexpr int kFilerBufferSize = 2048;
+// A report made empty and never built or read; no form shows one.
+constexpr const char* SNoUsageData = "The report holds no usage data";
 
 // Text numbers of the summary lines.
 enum : std::uint16_t {
@@ -204,12 +206,18 @@ void TProductSummaryReport::EventLines(vcl::TStrings& Lines, const TRecordList& 
         const TOverageRecord& r = *Events.Records(i);
         if (r.Hour < FirstHour() || r.Hour > LastHour())
             continue;
-        const std::int32_t excess = unlimited ? 0 : r.InUse - r.Installed;
+        // Wrapping 32-bit difference: the figures of a file are not checked.
+        const auto excess =
+            unlimited ? 0
+                      : static_cast<std::int32_t>(static_cast<std::uint32_t>(r.InUse) -
+                                                  static_cast<std::uint32_t>(r.Installed));
         Lines.Add(vcl::Format(format, {FormatDateTimeLocal(r.When), r.InUse, r.Installed, excess}));
     }
 }
 
 void TProductSummaryReport::BuildSummaryLines(vcl::TStrings& Lines) {
+    if (!Data || !Data->RollOver())
+        throw vcl::EInvalidOperation(SNoUsageData);
     Analyse();
     const bool unlimited = Data && HasUnlimited();
     Lines.Clear();
@@ -275,7 +283,7 @@ TProductSummaryReport::CreateFromStream(std::uint16_t Days, std::uint16_t Offset
 void TProductSummaryReport::SaveToStream(vcl::TStream& Stream) const {
     // Nothing is written for a report that could not be read back.
     if (!Summary || !Data || !Data->RollOver())
-        throw vcl::EInvalidOperation("The report holds no usage data to save");
+        throw vcl::EInvalidOperation(SNoUsageData);
     vcl::TWriter writer(Stream, kFilerBufferSize);
     WriteData(writer);
     writer.FlushBuffer();

@@ -320,6 +320,11 @@ private slots:
         versionTag[31] = 0x06;
         QTest::newRow("string for the version") << versionTag << property;
         QTest::newRow("ends after the version") << golden.left(33) << end;
+        QByteArray hugePercent = golden;
+        hugePercent[0x34] = char(0xFE);
+        hugePercent[0x35] = char(0x7F);
+        QTest::newRow("percent beyond a 6-byte real")
+            << hugePercent << QStringLiteral("Floating point overflow");
         QTest::newRow("ends inside the series") << golden.left(0x78) << end;
         QTest::newRow("ends inside a record") << golden.left(0xE5) << end;
         QTest::newRow("ends one byte short") << golden.chopped(1) << end;
@@ -368,6 +373,9 @@ private slots:
         vcl::TMemoryStream stream;
         QVERIFY_THROWS_EXCEPTION(vcl::EInvalidOperation, report.SaveToStream(stream));
         QCOMPARE(stream.Size(), std::int64_t(0));
+        vcl::TStringList lines;
+        QVERIFY_THROWS_EXCEPTION(vcl::EInvalidOperation, report.BuildSummaryLines(lines));
+        QVERIFY(!report.HasUnlimited());
     }
 
     // ---- the period ----

@@ -13,7 +13,8 @@ namespace {
 // A thread whose work is a function; it reports its destruction.
 class TWorker : public TThread {
 public:
-    TWorker(bool suspended, std::function<void(TWorker&)> work, bool* destroyed = nullptr)
+    TWorker(bool suspended, std::function<void(TWorker&)> work,
+            std::atomic<bool>* destroyed = nullptr)
         : TThread(true), FWork(std::move(work)), FDestroyed(destroyed) {
         if (!suspended)
             Start();
@@ -30,7 +31,7 @@ protected:
 
 private:
     std::function<void(TWorker&)> FWork;
-    bool* FDestroyed;
+    std::atomic<bool>* FDestroyed; // set on the worker thread
 };
 
 bool OnMainThread() {
@@ -122,7 +123,7 @@ private slots:
     }
 
     void onTerminateRunsOnTheMainThreadThenTheThreadFreesItself() {
-        bool destroyed = false;
+        std::atomic<bool> destroyed = false;
         bool terminatedOnMain = false;
         auto* thread = new TWorker(
             true, [](TWorker&) {}, &destroyed);
@@ -131,19 +132,19 @@ private slots:
             terminatedOnMain = OnMainThread() && sender == thread;
         };
         thread->Start();
-        QTRY_VERIFY_WITH_TIMEOUT(destroyed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(destroyed.load(), 10000);
         QVERIFY(terminatedOnMain);
     }
 
     void onTerminateRunsAfterAFailedExecute() {
-        bool destroyed = false;
+        std::atomic<bool> destroyed = false;
         bool terminated = false;
         auto* thread = new TWorker(
             true, [](TWorker&) { throw std::runtime_error("x"); }, &destroyed);
         thread->FreeOnTerminate = true;
         thread->OnTerminate = [&](TObject*) { terminated = true; };
         thread->Start();
-        QTRY_VERIFY_WITH_TIMEOUT(destroyed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(destroyed.load(), 10000);
         QVERIFY(terminated);
     }
 
