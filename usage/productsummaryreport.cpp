@@ -9,7 +9,6 @@
 #include "usage/statusthread.h"
 #include "vcl/errors.h"
 #include "vcl/format.h"
-#include "vcl/streams.h"
 
 #include <algorithm>
 
@@ -61,17 +60,6 @@ std::string InstalledText(std::int32_t installed) {
     return installed == -1 ? LoadText(txUnlimited) : std::to_string(installed);
 }
 
-} // namespace
-
-TProductSummaryReport::TProductSummaryReport(std::uint16_t Days, std::uint16_t Offset)
-    : PerObject(std::make_unique<vcl::TStringList>()), Days(Days), Offset(Offset) {}
-
-TProductSummaryReport::~TProductSummaryReport() {
-    FreeListAndObjects(PerObject);
-}
-
-namespace {
-
 // A container's usage, or the client error of its fetch's status.
 std::unique_ptr<TProductSummaryData> FetchContainer(const std::string& Name) {
     std::int32_t status = 0;
@@ -82,6 +70,13 @@ std::unique_ptr<TProductSummaryData> FetchContainer(const std::string& Name) {
 }
 
 } // namespace
+
+TProductSummaryReport::TProductSummaryReport(std::uint16_t Days, std::uint16_t Offset)
+    : PerObject(std::make_unique<vcl::TStringList>()), Days(Days), Offset(Offset) {}
+
+TProductSummaryReport::~TProductSummaryReport() {
+    FreeListAndObjects(PerObject);
+}
 
 std::unique_ptr<TProductSummaryReport>
 TProductSummaryReport::CreateFromSummaries(TThreadedStatusDlg& Thread, std::uint16_t Days,
@@ -219,7 +214,7 @@ void TProductSummaryReport::BuildSummaryLines(vcl::TStrings& Lines) {
     if (!Data || !Data->RollOver())
         throw vcl::EInvalidOperation(SNoUsageData);
     Analyse();
-    const bool unlimited = Data && HasUnlimited();
+    const bool unlimited = HasUnlimited();
     Lines.Clear();
     Lines.Add(LoadText(txReportTitle));
     Lines.Add(vcl::Format(LoadText(txReportTaken), {FormatDateTimeLocal(Data->FetchTime())}));

@@ -7,7 +7,7 @@ namespace kls {
 
 TProfileTexts::TProfileTexts(const std::string& TreeName, const std::string& ContainerName,
                              const TPublisherProductVersion& Names)
-    : Tree(TreeName), Context(RunKDS().RemoveTypes(RunKDS().ParentName(ContainerName))),
+    : Tree(TreeName), Context(RunKDS().RemoveTypes(TKDS::ParentName(ContainerName))),
       Publisher(Names.Publisher()), Product(Names.Product()), Version(Names.Version()) {}
 
 } // namespace kls
