@@ -40,6 +40,17 @@ unsigned char UpperByte(unsigned char c) {
     return table[c];
 }
 
+std::string UpperText(std::string_view text) {
+    std::string out(text);
+    for (char* p = out.data(); *p != '\0';) {
+        const std::size_t len = CharLen(p);
+        if (len == 1)
+            *p = static_cast<char>(UpperByte(static_cast<unsigned char>(*p)));
+        p += len;
+    }
+    return out;
+}
+
 bool SameTextNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

@@ -4,6 +4,7 @@
 #include "win/codepage.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zx {
@@ -27,6 +28,9 @@ inline unsigned CharCode(const char* p, std::size_t len) {
 
 // The code page's upper case of a single-byte character.
 unsigned char UpperByte(unsigned char c);
+
+// The text with its single-byte characters upper-cased (see ZXLstrupr).
+std::string UpperText(std::string_view text);
 
 // Equality of class, type and tree names, ignoring the case of ASCII letters.
 bool SameTextNoCase(std::string_view a, std::string_view b);

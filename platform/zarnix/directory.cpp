@@ -6,12 +6,15 @@
 #include "zxdir.h"
 #include "zxerrors.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 
-// A reply buffer: a count, then for every entry its leaf name, attribute
-// count, object flags, subordinate count and base class, packed as bytes.
+// A reply buffer: for every entry its leaf name, attribute count, object
+// flags, subordinate count and base class, packed as bytes; the number of
+// entries and of those read beside them.
 struct ZXBuf {
     std::vector<unsigned char> bytes;
     std::size_t used = 0;   // bytes filled by the last reply
@@ -49,6 +52,15 @@ std::mutex contextsMutex;
 std::map<int32_t, Context> contexts;
 int32_t nextContext = 1;
 int32_t nextIteration = 1;
+
+// A positive handle that no entry of the table uses.
+template <typename Table> int32_t NewHandle(const Table& table, int32_t& next) {
+    while (next <= 0 || table.count(next) != 0)
+        next = next <= 0 || next == INT32_MAX ? 1 : next + 1;
+    const int32_t handle = next;
+    next = handle == INT32_MAX ? 1 : handle + 1;
+    return handle;
+}
 
 Context* Find(int32_t handle) {
     const auto it = contexts.find(handle);
@@ -191,9 +203,7 @@ int32_t List(int32_t context, const char* object, Iteration request, int32_t* it
         request.parent = request.store->Find(dn, deref, deref);
         if (request.parent < 0)
             return ZX_ERR_NO_SUCH_ENTRY;
-        handle = nextIteration++;
-        if (nextIteration <= 0)
-            nextIteration = 1;
+        handle = NewHandle(ctx->iterations, nextIteration);
         ctx->iterations[handle] = std::move(request);
     }
     const auto it = ctx->iterations.find(handle);
@@ -223,26 +233,14 @@ Dn WithDefaultTypes(Dn dn) {
     return dn;
 }
 
-bool SameAva(const Ava& a, const Ava& b) {
-    if (!a.type.empty() && !b.type.empty() && !SameTextNoCase(a.type, b.type))
-        return false;
-    return Store::KeyOf({a}) == Store::KeyOf({b});
-}
-
 // True when the last `tail.size()` components of dn are tail.
 bool EndsWith(const Dn& dn, const Dn& tail) {
     if (tail.size() > dn.size())
         return false;
     const std::size_t offset = dn.size() - tail.size();
     for (std::size_t i = 0; i < tail.size(); ++i) {
-        const Rdn& a = dn[offset + i];
-        const Rdn& b = tail[i];
-        if (a.size() != b.size())
+        if (!SameRdn(dn[offset + i], tail[i]))
             return false;
-        for (std::size_t j = 0; j < a.size(); ++j) {
-            if (!SameAva(a[j], b[j]))
-                return false;
-        }
     }
     return true;
 }
@@ -257,7 +255,7 @@ extern "C" {
 int32_t ZXDSCreateContext(void) {
     std::lock_guard lock(contextsMutex);
     try {
-        const int32_t handle = nextContext++;
+        const int32_t handle = NewHandle(contexts, nextContext);
         contexts[handle] = Context{};
         return handle;
     } catch (const std::bad_alloc&) {
@@ -279,9 +277,13 @@ int32_t ZXDSDuplicateContext(int32_t context) {
         return ZX_NO_CONTEXT;
     Context copy = *ctx;
     copy.iterations.clear();
-    const int32_t handle = nextContext++;
-    contexts[handle] = std::move(copy);
-    return handle;
+    try {
+        const int32_t handle = NewHandle(contexts, nextContext);
+        contexts[handle] = std::move(copy);
+        return handle;
+    } catch (const std::bad_alloc&) {
+        return ZX_NO_CONTEXT;
+    }
 }
 
 int32_t ZXDSFreeContext(int32_t context) {

@@ -10,14 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace {
 
 constexpr int32_t kCountryUnitedStates = 1;
 
+// Names handed out stay valid and unchanged, whichever thread selects next.
 std::mutex localeMutex;
-char localeName[64] = "C";
+std::set<std::string> localeNames{"C"};
+const char* localeName = localeNames.begin()->c_str();
 std::atomic<bool> tablesLoaded{false};
 
 std::string EnvironmentLocale() {
@@ -79,10 +82,8 @@ size_t ZXLstrftime(char* buf, size_t size, const char* format, const ZXTimeRecor
 
 const char* ZXLsetlocale(int /*category*/, const char* name) {
     std::lock_guard lock(localeMutex);
-    if (name != nullptr) {
-        const std::string chosen = *name == '\0' ? EnvironmentLocale() : std::string(name);
-        std::snprintf(localeName, sizeof localeName, "%s", chosen.c_str());
-    }
+    if (name != nullptr)
+        localeName = localeNames.insert(*name == '\0' ? EnvironmentLocale() : name).first->c_str();
     return localeName;
 }
 

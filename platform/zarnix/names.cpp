@@ -44,18 +44,23 @@ std::string_view Trim(std::string_view s) {
 } // namespace
 
 std::string ClientType(std::string_view type) {
-    static const char* const known[] = {"CN", "OU", "O", "C", "L"};
-    for (const char* k : known) {
-        std::string_view kv(k);
-        if (kv.size() == type.size()) {
-            bool same = true;
-            for (std::size_t i = 0; i < kv.size(); ++i)
-                same = same && std::toupper(static_cast<unsigned char>(type[i])) == kv[i];
-            if (same)
-                return std::string(kv);
-        }
+    for (const char* known : {"CN", "OU", "O", "C", "L"}) {
+        if (SameTextNoCase(type, known))
+            return known;
     }
     return std::string(type);
+}
+
+bool SameRdn(const Rdn& a, const Rdn& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!a[i].type.empty() && !b[i].type.empty() && !SameTextNoCase(a[i].type, b[i].type))
+            return false;
+        if (UpperText(a[i].value) != UpperText(b[i].value))
+            return false;
+    }
+    return true;
 }
 
 bool ParseLdapDn(std::string_view text, Dn& dn, std::string& reason) {

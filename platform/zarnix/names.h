@@ -38,6 +38,10 @@ int32_t ParseClientName(std::string_view text, ClientName& name);
 // typeless. No components give "[Root]".
 std::string FormatClientName(const Dn& dn, bool typeless);
 
+// Components that name the same thing: the same values, compared without
+// case, in the same order, with the same types where both give one.
+bool SameRdn(const Rdn& a, const Rdn& b);
+
 // The client's spelling of an LDAP attribute type (cn -> CN, ou -> OU, ...).
 std::string ClientType(std::string_view type);
 

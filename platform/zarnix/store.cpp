@@ -25,48 +25,14 @@ bool IsContainerClass(const std::string& cls) {
     return false;
 }
 
-std::string Upper(const std::string& ansi) {
-    std::string out = ansi;
-    for (char* p = out.data(); *p != '\0';) {
-        const std::size_t len = CharLen(p);
-        if (len == 1)
-            *p = static_cast<char>(UpperByte(static_cast<unsigned char>(*p)));
-        p += len;
-    }
-    return out;
-}
-
-std::string UpperType(const std::string& type) {
-    std::string out = type;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool AvaMatches(const Ava& wanted, const Ava& have) {
-    if (!wanted.type.empty() && UpperType(wanted.type) != UpperType(have.type))
-        return false;
-    return Upper(wanted.value) == Upper(have.value);
-}
-
-bool RdnMatches(const Rdn& wanted, const Rdn& have) {
-    if (wanted.size() != have.size())
-        return false;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (!AvaMatches(wanted[i], have[i]))
-            return false;
-    }
-    return true;
-}
-
 // Key of a full dn for finding parents and alias targets while reading.
 std::string DnKey(const Dn& dn) {
     std::string key;
     for (const Rdn& rdn : dn) {
         for (const Ava& ava : rdn) {
-            key += UpperType(ava.type);
+            key += UpperText(ava.type);
             key += '\x1F';
-            key += Upper(ava.value);
+            key += UpperText(ava.value);
             key += '\x1E';
         }
         key += '\x1D';
@@ -90,7 +56,7 @@ bool ParseAnsiDn(std::string_view text, Dn& dn, std::string& reason) {
 std::string Store::KeyOf(const Rdn& rdn) {
     std::string key;
     for (const Ava& ava : rdn) {
-        key += Upper(ava.value);
+        key += UpperText(ava.value);
         key += '\x1E';
     }
     return key;
@@ -213,7 +179,7 @@ int Store::FindChild(int parent, const Rdn& rdn) const {
     if (it == p.childIndex.end())
         return -1;
     for (int child : it->second) {
-        if (RdnMatches(rdn, At(child).rdn))
+        if (SameRdn(rdn, At(child).rdn))
             return child;
     }
     return -1;

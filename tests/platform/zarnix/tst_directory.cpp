@@ -218,10 +218,9 @@ void TestDirectory::listingAcrossReplies() {
     Ctx other;
     int32_t borrowed = iteration;
     QCOMPARE(ZXDSListContainers(other.h, "O=Big", &borrowed, buf), ZX_ERR_INVALID_ITERATION);
+    QCOMPARE(ZXDSFreeBuf(buf), 0);
     QCOMPARE(ZXDSAllocBuf(0, &buf), ZX_ERR_BUFFER_ZERO_LENGTH);
-    ZXBuf* kept = nullptr;
-    QCOMPARE(ZXDSAllocBuf(ZX_DEFAULT_BUF_SIZE, &kept), 0);
-    ZXDSFreeBuf(kept);
+    QVERIFY(buf == nullptr);
 }
 
 void TestDirectory::names_data() {
