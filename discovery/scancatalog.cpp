@@ -163,11 +163,11 @@ void TThreadScanCatalog::ReportMatch(const std::string& Name) {
         const bool usable = summary->ErrorCode == 0;
         FoundData->Summary = summary.get();
         if (usable) {
-            summary.release(); // the add callback takes it
+            (void)summary.release(); // the add callback takes it
             AddCallback(FoundData.get());
         }
         if (FoundCallback) {
-            summary.release(); // the dialog frees one with an error
+            (void)summary.release(); // the dialog frees one with an error
             FoundCallback(FoundData.get());
         }
         if (summary) {

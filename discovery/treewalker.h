@@ -25,7 +25,8 @@ class TTreeWalker : public vcl::TThread {
 public:
     // Starts the walk at once; the thread may be running before this returns.
     // FoundCallback and DoneCallback run on the main thread, ErrorCallback and
-    // CancelQuery on the walker's thread. All four must be given.
+    // CancelQuery on the walker's thread. All four must be given. A match's
+    // brief summary is fetched on the main thread, with its found report.
     TTreeWalker(const SearchParams& Criteria, vcl::TObject* Owner, std::uint8_t Mode,
                 TFoundCallback FoundCallback, TErrorCallback ErrorCallback,
                 TDoneCallback DoneCallback, TCancelQuery CancelQuery);
