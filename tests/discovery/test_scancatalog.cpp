@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 using kls::SearchParams;
 using kls::test::SearchRecorder;
@@ -55,6 +56,7 @@ private slots:
     void scan();
     void cancelHalfWay();
     void withoutLibrary();
+    void otherFailureEndsScan();
 
 private:
     QTemporaryDir FDir;
@@ -167,6 +169,24 @@ void TestScanCatalog::withoutLibrary() {
     QCOMPARE(gShown, std::vector<std::string>{"No catalog library."});
     QVERIFY(recorder.events.isEmpty());
     QCOMPARE(recorder.cancelQueries, 0);
+}
+
+// A failure that is not the directory's reaches the application object; the
+// catalog is still closed and the done report follows.
+void TestScanCatalog::otherFailureEndsScan() {
+    SearchRecorder recorder;
+    recorder.keepsUsableSummaries = false;
+    new kls::TThreadScanCatalog(
+        Criteria(), [&](const std::string& name) { recorder.CatalogName(name); },
+        kls::AddFoundProduct,
+        [&](kls::TFoundData* found) {
+            recorder.Found(found);
+            throw std::runtime_error("the dialog failed");
+        },
+        [&] { recorder.Done(); }, [&] { return recorder.Cancel(); }, "CN=Master.O=Acme");
+    QVERIFY(recorder.WaitForDone());
+    QCOMPARE(gShown, std::vector<std::string>{"the dialog failed"});
+    QCOMPARE(recorder.events, QStringList{kWidget + " #1"});
 }
 
 QTEST_GUILESS_MAIN(TestScanCatalog)
