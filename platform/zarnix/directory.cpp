@@ -133,7 +133,7 @@ bool Listed(const Iteration& it, const Store& store, const Entry& entry) {
     }
     if (!SameTextNoCase(entry.baseClass, it.className))
         return false;
-    return !it.byName || Store::KeyOf(it.name) == Store::KeyOf(entry.rdn);
+    return !it.byName || SameRdn(it.name, entry.rdn);
 }
 
 void Put(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
