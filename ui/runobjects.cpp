@@ -7,8 +7,6 @@ TFormAuditReport* FormAuditReport = nullptr;
 TFormAuWizard* FormAuWizard = nullptr;
 TFormOptions* FormOptions = nullptr;
 TFormErrObectsNotFound* FormErrObectsNotFound = nullptr;
-TKDS* RunKDS = nullptr;
-TProductList* RunProductList = nullptr;
 TAuProject* RunProject = nullptr;
 
 } // namespace kls
