@@ -78,7 +78,7 @@ TTreeWalker::TTreeWalker(const SearchParams& Criteria, vcl::TObject* Owner, std:
     }
     FreeOnTerminate = true;
     OnTerminate = [this](vcl::TObject*) { this->DoneCallback(); };
-    FoundData = std::make_unique<TFoundData>(Owner);
+    FoundData = std::make_unique<TFoundData>(this->Owner);
     Wildcard = std::make_unique<TWildcard>();
     Resume();
 }
