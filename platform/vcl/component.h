@@ -13,7 +13,7 @@ namespace vcl {
 
 // A class's name and its parent's, so that code can walk a class chain by
 // name (layouts are looked up by class name, ancestors first).
-struct TClassInfo {
+struct KLSVCL_EXPORT TClassInfo {
     const char* Name;
     const TClassInfo* Parent;
     bool InheritsFrom(const char* name) const;

@@ -171,8 +171,10 @@ TPropertyValue valueOf(const Node& property, const std::string& where) {
 
 // --- registration ------------------------------------------------------------
 
+// Registration writes the raw tables: the standard registration runs
+// through these very functions.
 void RegisterComponentClass(const TClassInfo* info, TComponentFactory factory) {
-    registry().Classes[info->Name] = std::move(factory);
+    rawRegistry().Classes[info->Name] = std::move(factory);
 }
 
 const TComponentFactory* FindComponentClass(const std::string& name) {
@@ -183,7 +185,6 @@ const TComponentFactory* FindComponentClass(const std::string& name) {
 
 void RegisterPropertySetter(const TClassInfo* info, const std::string& name,
                             TPropertySetter setter) {
-    // Called by the standard registration itself, so the raw table.
     rawRegistry().Properties[info][name] = std::move(setter);
 }
 
