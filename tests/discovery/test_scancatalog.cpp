@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <stdexcept>
 
 using kls::SearchParams;

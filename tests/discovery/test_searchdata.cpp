@@ -5,7 +5,7 @@
 #include "win/codepage.h"
 
 #include <QTest>
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 using kls::FillSearchField;
