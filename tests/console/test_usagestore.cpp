@@ -1,4 +1,5 @@
 #include "console/usagestore/usagestore.h"
+#include "win/codepage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -103,6 +104,32 @@ private slots:
                                                            nullptr, nullptr, 0, nullptr, nullptr);
         QCOMPARE(status, found ? 0 : kStatusNoSuchEntry);
         QCOMPARE(count, found ? 4 : kUntouched);
+    }
+
+    void namesInTheCodePage() {
+        // A name outside ASCII, stored in UTF-8 and asked for in the code page.
+        const bool dbcs = win::GetACP() == 932;
+        const std::string utf8 = dbcs ? "\u30A2\u30AF\u30E1" : "\u00C9tude";
+        UsageRow row = SalesWidget();
+        row.fullName = "Publisher=" + utf8 + "+Product=Widget+Version=2.O=Org";
+        row.publisher = utf8;
+        CloseSharedStore();
+        UsageStore::Open(FPath.toStdString(), UsageStore::Mode::ReadWrite)->Put(row);
+        OpenSharedStore(FPath.toStdString());
+
+        const std::string ansi = win::AnsiFromUtf8(row.fullName);
+        QVERIFY(ansi != row.fullName);
+        std::int32_t count = 0;
+        QCOMPARE(UsageStoreSummaryQuery(ansi.c_str(), nullptr, &count, nullptr, nullptr, 0, nullptr,
+                                        nullptr),
+                 0);
+        QCOMPARE(count, 4);
+        TUsageInfo info{};
+        const std::string lower = win::AnsiFromUtf8(dbcs ? utf8 : "\u00E9tude");
+        QCOMPARE(UsageStoreProfileQuery("CORP", "Sales.Org", lower.c_str(), "Widget", "2", &info, 0,
+                                        nullptr, nullptr),
+                 0);
+        QCOMPARE(info.Count, 4);
     }
 
     void profileQueryInTwoPhases() {
