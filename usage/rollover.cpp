@@ -8,8 +8,8 @@
 namespace kls {
 
 TRollOverArray::TRollOverArray(std::int32_t Size, std::vector<std::int32_t> Buffer)
-    : FSize(Size), FEntries(std::move(Buffer)) {
-    FEntries.resize(static_cast<std::size_t>(std::max(Size, 0) / 4));
+    : FSize(std::max(Size, 0)), FEntries(std::move(Buffer)) {
+    FEntries.resize(static_cast<std::size_t>(FSize / 4));
 }
 
 std::unique_ptr<TRollOverArray> TRollOverArray::Clone() const {
