@@ -17,6 +17,8 @@ public:
     void Loaded() override;
     // Joins the single line breaks of the text and sets it again.
     void ReflowText();
+    // A left press, through the control's message table; true when handled.
+    bool LeftButtonDown();
 };
 
 } // namespace kls

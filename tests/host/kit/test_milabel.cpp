@@ -19,7 +19,7 @@ QPlainTextEdit* MemoOf(kls::TMIRLLabel& label) {
 // Lines the text takes as laid out in the control, wrapped lines included.
 int LaidOutLines(kls::TMIRLLabel& label) {
     QPlainTextEdit* memo = MemoOf(label);
-    memo->document()->adjustSize();
+    memo->grab(); // lays the visible text out
     int lines = 0;
     for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
         lines += b.layout() ? b.layout()->lineCount() : 0;
@@ -107,8 +107,8 @@ void TestMiLabel::leftClickTakesNoFocus() {
     FLabel->OnClick = [&](vcl::TObject*) { ++clicks; };
     FLabel->SetText("click me");
     FForm->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm->Widget()));
     FForm->Widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FForm->Widget()));
     edit->SetFocus();
     QTRY_VERIFY(edit->Focused());
 
