@@ -2,9 +2,6 @@
 // The run's long-lived objects. Each reference is empty outside a run and is
 // cleared as its object is freed, so it either names a live object or none.
 // LaunchKLSReporting sets and clears them; forms and dialogs only read them.
-// The run's directory context and product list are kept beside the code that
-// uses them most: SetRunKDS/RunKDS (usage/runkds.h) and
-// SetRunProductList/RunProductList (discovery/productlist.h).
 //
 // The run's directory context and product list are reached through RunKDS()
 // (usage/runkds.h) and RunProductList() (discovery/productlist.h), which the
