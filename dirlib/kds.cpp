@@ -33,11 +33,13 @@ TKDS::TKDS(const std::string& treeName) {
     if (context == ZX_NO_CONTEXT)
         throw EZarnix::CreateCode(ZX_NO_CONTEXT);
     std::uint32_t flags = 0;
-    if (ZXDSGetContext(context, ZX_CTX_FLAGS, &flags) < 0 ||
-        (flags |= ZX_FLAG_TYPELESS_NAMES, ZXDSSetContext(context, ZX_CTX_FLAGS, &flags) < 0) ||
-        ZXDSSetContext(context, ZX_CTX_TREE_NAME, treeName.c_str()) < 0) {
+    bool set = ZXDSGetContext(context, ZX_CTX_FLAGS, &flags) >= 0;
+    flags |= ZX_FLAG_TYPELESS_NAMES;
+    set = set && ZXDSSetContext(context, ZX_CTX_FLAGS, &flags) >= 0 &&
+          ZXDSSetContext(context, ZX_CTX_TREE_NAME, treeName.c_str()) >= 0;
+    if (!set) {
         ZXDSFreeContext(context);
-        return;
+        return; // Context stays ZX_NO_CONTEXT; later calls fail with the client's status
     }
     Context = context;
 }
