@@ -101,14 +101,17 @@ void TLabel::SetTransparent(bool value) {
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit) {
     FPlainMouse = false;
     QObject::connect(Edit(), &QLineEdit::textChanged, Edit(), [this](const QString& text) {
-        if (FMaxLength > 0 && !FSettingText) {
-            std::string bytes = win::FromQString(text);
-            if (static_cast<int>(bytes.size()) > FMaxLength) {
-                // Typed past the limit: keep the text as it was.
-                Edit()->undo();
-                return;
-            }
+        if (!FSettingText && FMaxLength > 0 &&
+            static_cast<int>(win::FromQString(text).size()) > FMaxLength) {
+            // Typed past the limit (in bytes of the code page): the text stays as it was.
+            const int cursor = Edit()->cursorPosition() - int(text.size() - FShownText.size());
+            Edit()->setText(FShownText);
+            Edit()->setCursorPosition(std::max(0, cursor));
+            return;
         }
+        if (text == FShownText)
+            return;
+        FShownText = text;
         Fire(this, OnChange, this);
     });
 }
@@ -121,6 +124,7 @@ std::string TEdit::GetText() const {
     return win::FromQString(Edit()->text());
 }
 
+// Code may set a text longer than the limit, which only bounds typing.
 void TEdit::SetText(const std::string& text) {
     FSettingText = true;
     Edit()->setText(win::ToQString(text));

@@ -79,6 +79,7 @@ public:
 private:
     QLineEdit* Edit() const;
     int FMaxLength = 0;
+    QString FShownText;
     bool FSettingText = false;
 };
 

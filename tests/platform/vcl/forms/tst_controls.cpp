@@ -1,0 +1,371 @@
+#include "vcl/application.h"
+#include "vcl/errors.h"
+#include "vcl/forms/comctrls.h"
+#include "vcl/forms/forms.h"
+#include "vcl/forms/grids.h"
+#include "vcl/forms/stdctrls.h"
+#include "win/resources.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace vcl;
+
+namespace {
+
+template <class T> T* make(TForm& form, int left, int top, int width, int height) {
+    auto* control = new T(&form); // owned by the form
+    control->SetParent(&form);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+struct Window {
+    TForm Form{nullptr};
+    Window() { Form.SetBounds(0, 0, 480, 360); }
+    void Show() {
+        Form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.Widget()));
+    }
+};
+
+// A one-frame GIF, enough for a clip.
+const QByteArray kClip =
+    QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAAAAAAALAAAAAABAAEAAAICRAEAOw==");
+
+} // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+private:
+    std::vector<std::string> FReported;
+
+private slots:
+    void init() {
+        FReported.clear();
+        Application()->OnException = [this](TObject*, Exception& e) {
+            FReported.push_back(e.Message());
+        };
+    }
+
+    void notebookIgnoresAnIndexOutsideItsPagesOrEqualToTheCurrent_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("next page") << 1 << 1 << 1;
+        QTest::newRow("current page") << 0 << 0 << 0;
+        QTest::newRow("past the end") << 3 << 0 << 0;
+        QTest::newRow("negative") << -1 << 0 << 0;
+    }
+    void notebookIgnoresAnIndexOutsideItsPagesOrEqualToTheCurrent() {
+        QFETCH(int, index);
+        QFETCH(int, expected);
+        QFETCH(int, changes);
+        Window w;
+        auto* book = make<TNotebook>(w.Form, 0, 0, 300, 200);
+        for (int i = 0; i < 3; ++i)
+            (new TPage(&w.Form))->SetParent(book);
+        int changed = 0;
+        book->OnPageChanged = [&](TObject*) { ++changed; };
+        QCOMPARE(book->PageIndex(), 0);
+        book->SetPageIndex(index);
+        QCOMPARE(book->PageIndex(), expected);
+        QCOMPARE(changed, changes);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(book->Pages(i)->Visible(), i == expected);
+        QCOMPARE(book->Pages(expected)->Width(), 300);
+    }
+
+    void tabbedNotebookAsksBeforeChangingAndKeepsARefusedPage() {
+        Window w;
+        auto* book = make<TTabbedNotebook>(w.Form, 0, 0, 400, 250);
+        for (const char* caption : {"Chart", "Summary"}) {
+            auto* page = new TTabPage(&w.Form);
+            page->SetParent(book);
+            page->SetCaption(caption);
+        }
+        std::vector<int> asked;
+        bool allow = false;
+        book->OnChange = [&](TObject*, int newTab, bool& allowChange) {
+            asked.push_back(newTab);
+            allowChange = allow;
+        };
+        w.Show();
+        auto* bar = book->Widget()->findChild<QTabBar*>();
+        QCOMPARE(bar->tabText(1), QStringLiteral("Summary"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(book->PageIndex(), 0);
+        QCOMPARE(bar->currentIndex(), 0);
+        allow = true;
+        book->SetPageIndex(1);
+        QCOMPARE(book->PageIndex(), 1);
+        QVERIFY(book->Pages(1)->Visible());
+        QVERIFY(!book->Pages(0)->Visible());
+        const std::vector<int> expected{1, 1};
+        QCOMPARE(asked, expected);
+    }
+
+    void pickerDateKeepsTheTimeOfDayAndReportsItsEvents() {
+        Window w;
+        auto* picker = make<TDateTimePicker>(w.Form, 8, 8, 120, 21);
+        picker->SetDateTime(45000.75); // 18:00
+        picker->SetDate(45010.2);
+        QCOMPARE(picker->DateTime(), 45010.75);
+        QCOMPARE(picker->Date(), 45010.0);
+
+        std::vector<std::string> events;
+        picker->OnChange = [&](TObject*) { events.push_back("change"); };
+        picker->OnDropDown = [&](TObject*) { events.push_back("dropdown"); };
+        picker->OnCloseUp = [&](TObject*) { events.push_back("closeup"); };
+        picker->OnKeyDown = [&](TObject*, win::WORD& key, TShiftState) {
+            if (key == VK_UP)
+                events.push_back("keydown");
+        };
+        w.Show();
+        picker->SetFocus();
+        auto* edit = picker->Widget()->findChild<QDateEdit*>();
+        edit->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(edit, Qt::Key_Up);
+        QCOMPARE(picker->Date(), 45011.0);
+        QCOMPARE(picker->Time(), 0.75);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        QWidget* popup = edit->calendarWidget()->window();
+        QTRY_VERIFY(popup->isVisible());
+        popup->hide();
+        const std::vector<std::string> expected{"keydown", "change", "dropdown", "closeup"};
+        QCOMPARE(events, expected);
+        QCOMPARE(picker->DroppedDown(), false);
+    }
+
+    void upDownKeepsASixteenBitPositionReadBackFromItsEdit() {
+        Window w;
+        auto* edit = make<TEdit>(w.Form, 8, 8, 80, 21);
+        auto* upDown = make<TUpDown>(w.Form, 0, 0, 16, 21);
+        upDown->SetMin(10);
+        upDown->SetMax(5000);
+        upDown->SetThousands(false);
+        upDown->SetAssociate(edit);
+        QCOMPARE(edit->Width(), 64);
+        QCOMPARE(upDown->Left(), 72);
+        upDown->SetPosition(250);
+        QCOMPARE(QString::fromStdString(edit->GetText()), QStringLiteral("250"));
+        edit->SetText("4000");
+        QCOMPARE(upDown->Position(), std::int16_t(4000));
+        edit->SetText("9000"); // out of range: the last good position stays
+        QCOMPARE(upDown->Position(), std::int16_t(4000));
+        upDown->SetPosition(4999);
+        upDown->Step(TUDBtnType::btNext);
+        upDown->Step(TUDBtnType::btNext);
+        QCOMPARE(upDown->Position(), std::int16_t(5000));
+        upDown->SetWrap(true);
+        upDown->Step(TUDBtnType::btNext);
+        QCOMPARE(upDown->Position(), std::int16_t(10));
+    }
+
+    void ownerDrawnListBoxPaintsThroughItsEvent() {
+        Window w;
+        auto* list = make<TListBox>(w.Form, 8, 8, 200, 120);
+        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+        list->SetItemHeight(18);
+        TObject tag;
+        list->Items()->Add("beta");
+        list->Items()->AddObject("alpha", &tag);
+        std::vector<std::pair<int, int>> drawn; // index, rect height
+        list->OnDrawItem = [&](TWinControl* control, int index, TRect rect, TOwnerDrawState) {
+            QCOMPARE(control, list);
+            drawn.emplace_back(index, rect.Height());
+            list->Canvas()->TextOut(rect.Left + 2, rect.Top, list->Items()->Strings(index));
+        };
+        w.Show();
+        list->Widget()->grab();
+        QVERIFY(std::find(drawn.begin(), drawn.end(), std::make_pair(1, 18)) != drawn.end());
+        QCOMPARE(list->Items()->Objects(1), &tag);
+        QCOMPARE(QString::fromStdString(list->Items()->Strings(1)), QStringLiteral("alpha"));
+    }
+
+    void drawItemExceptionIsReportedNotThrownThroughQt() {
+        Window w;
+        auto* list = make<TListBox>(w.Form, 8, 8, 200, 120);
+        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+        list->Items()->Add("one");
+        list->OnDrawItem = [](TWinControl*, int, TRect, TOwnerDrawState) {
+            throw Exception("drawing failed");
+        };
+        w.Show();
+        list->Widget()->grab();
+        QVERIFY(!FReported.empty());
+        QCOMPARE(QString::fromStdString(FReported.front()), QStringLiteral("drawing failed"));
+    }
+
+    void checkListBoxKeepsTicksAndReportsTheUsersClicks() {
+        Window w;
+        auto* list = make<TCheckListBox>(w.Form, 8, 8, 200, 120);
+        list->Items()->Add("OU=Sales");
+        list->Items()->Add("OU=Lab");
+        int clicks = 0;
+        list->OnClickCheck = [&](TObject*) { ++clicks; };
+        list->SetChecked(1, true);
+        QVERIFY(list->Checked(1));
+        QVERIFY(!list->Checked(0));
+        QCOMPARE(clicks, 0);
+        auto* view = static_cast<QListWidget*>(list->Widget());
+        view->item(0)->setCheckState(Qt::Checked); // as the user's tick does
+        QCOMPARE(clicks, 1);
+        QVERIFY_THROWS_EXCEPTION(EStringListError, list->Checked(2));
+    }
+
+    void gridKeepsCellsObjectsAndRowsAndDrawsThroughItsEvent() {
+        Window w;
+        auto* grid = make<TStringGrid>(w.Form, 0, 0, 400, 200);
+        grid->SetColCount(5);
+        grid->SetRowCount(3);
+        TObject summary;
+        grid->SetCells(0, 0, "Product");
+        grid->SetCells(0, 2, "   OU=Sales");
+        grid->SetObjects(0, 2, &summary);
+        grid->SetCells(3, 2, "50.0 %");
+        QCOMPARE(grid->Row(), 1);
+        grid->SetRow(2);
+        QCOMPARE(grid->Objects(0, 2), &summary);
+        grid->Rows(2)->Clear();
+        QCOMPARE(QString::fromStdString(grid->Cells(3, 2)), QString());
+        QCOMPARE(grid->Objects(0, 2), nullptr);
+        grid->SetCells(1, 2, "7");
+        grid->SetRowCount(2);
+        grid->SetRowCount(3);
+        QCOMPARE(QString::fromStdString(grid->Cells(1, 2)), QString());
+        QVERIFY_THROWS_EXCEPTION(EInvalidOperation, grid->Cells(5, 0));
+
+        std::vector<std::pair<int, TGridDrawState>> drawn;
+        grid->OnDrawCell = [&](TObject*, int col, int row, TRect, TGridDrawState state) {
+            if (col == 0)
+                drawn.emplace_back(row, state);
+        };
+        w.Show();
+        grid->Widget()->grab();
+        auto fixedRow =
+            std::find_if(drawn.begin(), drawn.end(), [](auto& d) { return d.first == 0; });
+        QVERIFY(fixedRow != drawn.end());
+        QVERIFY(fixedRow->second & gdFixed);
+    }
+
+    void memoKeepsItsTextByteForByte_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("crlf") << QByteArray("one\r\ntwo\r\n") << 2;
+        QTest::newRow("lone lf") << QByteArray("one\ntwo") << 2;
+        QTest::newRow("cr before crlf") << QByteArray("a\r\r\nb") << 3;
+    }
+    void memoKeepsItsTextByteForByte() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, lines);
+        Window w;
+        auto* memo = make<TMemo>(w.Form, 8, 8, 200, 100);
+        memo->SetText(text.toStdString());
+        QCOMPARE(QByteArray::fromStdString(memo->GetText()), text);
+        QCOMPARE(memo->Lines()->Count(), lines);
+        memo->Lines()->Add("three");
+        QVERIFY(QByteArray::fromStdString(memo->GetText()).endsWith("three\r\n"));
+    }
+
+    void editLimitsTypedTextAndReportsChanges() {
+        Window w;
+        auto* edit = make<TEdit>(w.Form, 8, 8, 200, 21);
+        edit->SetMaxLength(3);
+        int changes = 0;
+        edit->OnChange = [&](TObject*) { ++changes; };
+        w.Show();
+        edit->SetFocus();
+        QTest::keyClicks(edit->Widget(), "12345");
+        QCOMPARE(QString::fromStdString(edit->GetText()), QStringLiteral("123"));
+        QCOMPARE(changes, 3);
+    }
+
+    void radioGroupMakesOneButtonPerItem() {
+        Window w;
+        auto* group = make<TRadioGroup>(w.Form, 8, 8, 200, 100);
+        group->Items()->Add("Tree walk");
+        group->Items()->Add("Catalog");
+        int clicks = 0;
+        group->OnClick = [&](TObject*) { ++clicks; };
+        QCOMPARE(group->ControlCount(), 2);
+        auto* second = dynamic_cast<TRadioButton*>(group->Controls(1));
+        QVERIFY(second);
+        QCOMPARE(QString::fromStdString(second->Caption()), QStringLiteral("Catalog"));
+        group->SetItemIndex(0);
+        QCOMPARE(clicks, 0);
+        w.Show();
+        QTest::mouseClick(second->Widget(), Qt::LeftButton, {}, QPoint(6, second->Height() / 2));
+        QCOMPARE(group->ItemIndex(), 1);
+        QCOMPARE(clicks, 1);
+        QVERIFY(!dynamic_cast<TRadioButton*>(group->Controls(0))->Checked());
+    }
+
+    void progressBarStaysInItsRange() {
+        Window w;
+        auto* bar = make<TProgressBar>(w.Form, 8, 8, 200, 16);
+        bar->SetMax(40);
+        bar->SetPosition(55);
+        QCOMPARE(bar->Position(), 40);
+        bar->SetPosition(-3);
+        QCOMPARE(bar->Position(), 0);
+        bar->SetStep(15);
+        bar->StepIt();
+        QCOMPARE(bar->Position(), 15);
+    }
+
+    void animationPlaysAClipOfTheModuleOrSaysItCannotOpenIt() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("avi")));
+        QFile clip(dir.filePath(QStringLiteral("avi/WA_FINDCAT.gif")));
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.write(kClip);
+        clip.close();
+        const win::HMODULE module = win::RegisterResourceModule(dir.path());
+        Window w;
+        auto* animate = make<TAnimate>(w.Form, 8, 8, 40, 40);
+        animate->SetResHandle(module);
+        animate->SetResName("wa_findcat");
+        animate->SetActive(true);
+        QVERIFY(animate->Active());
+        try {
+            animate->SetResName("WA_MISSING");
+            QFAIL("a missing clip was accepted");
+        } catch (const EInvalidOperation& e) {
+            QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("Cannot open AVI"));
+        }
+    }
+
+    void labelShowsTheCaptionsMnemonicAsQtDoes() {
+        QCOMPARE(CaptionWithoutMnemonic("&Starting at Context:"),
+                 QStringLiteral("Starting at Context:"));
+        QCOMPARE(CaptionWithoutMnemonic("Salt && Pepper"), QStringLiteral("Salt & Pepper"));
+    }
+
+    void tabOrderAndFocusFollowThePlatformRules() {
+        Window w;
+        auto* first = make<TEdit>(w.Form, 8, 8, 100, 21);
+        auto* second = make<TEdit>(w.Form, 8, 40, 100, 21);
+        auto* button = make<TButton>(w.Form, 8, 70, 75, 25);
+        QCOMPARE(first->TabOrder(), 0);
+        button->SetTabOrder(0);
+        QCOMPARE(button->TabOrder(), 0);
+        QCOMPARE(first->TabOrder(), 1);
+        QCOMPARE(second->TabOrder(), 2);
+        second->SetVisible(false);
+        QVERIFY(!second->CanFocus());
+        w.Show();
+        first->SetFocus();
+        QTRY_VERIFY(first->Focused());
+        QCOMPARE(w.Form.ActiveControl(), first);
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
