@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace zx {
 namespace {
@@ -40,13 +40,22 @@ std::string DnKey(const Dn& dn) {
     return key;
 }
 
+// A UTF-8 text in the current code page; plain ASCII is the same in both.
+std::string Ansi(const std::string& utf8) {
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return win::AnsiFromUtf8(utf8);
+    }
+    return utf8;
+}
+
 // An LDAP dn with its values in the current code page.
 bool ParseAnsiDn(std::string_view text, Dn& dn, std::string& reason) {
     if (!ParseLdapDn(text, dn, reason))
         return false;
     for (Rdn& rdn : dn) {
         for (Ava& ava : rdn)
-            ava.value = win::AnsiFromUtf8(ava.value);
+            ava.value = Ansi(ava.value);
     }
     return true;
 }
@@ -77,7 +86,8 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text) {
     auto store = std::make_shared<Store>();
     std::vector<Dn> dns;                 // components of each entry
     std::vector<const LdifRecord*> from; // its record
-    std::map<std::string, int> byDn;
+    std::unordered_map<std::string, int> byDn;
+    std::vector<std::string> parentKeys{std::string()};
     store->FEntries.emplace_back(); // the root, filled from its record
     dns.emplace_back();
     from.push_back(nullptr);
@@ -90,7 +100,10 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text) {
             throw LdifError(record.line, "dn \"" + record.dn + "\" does not parse: " + reason);
         int index = Root;
         if (!dn.empty()) {
-            const auto [it, added] = byDn.emplace(DnKey(dn), static_cast<int>(dns.size()));
+            std::string key = DnKey(dn);
+            // Keys run leaf first, so the parent's key is this one without the leaf's part.
+            parentKeys.push_back(key.substr(DnKey({dn.front()}).size()));
+            const auto [it, added] = byDn.emplace(std::move(key), static_cast<int>(dns.size()));
             if (!added)
                 throw LdifError(record.line, "a second entry \"" + record.dn + "\"");
             index = it->second;
@@ -106,7 +119,7 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text) {
         std::vector<std::string> types;
         for (const LdifAttribute& attr : record.attributes) {
             if (SameTextNoCase(attr.type, "objectClass"))
-                entry.baseClass = win::AnsiFromUtf8(attr.value);
+                entry.baseClass = Ansi(attr.value);
             if (std::find_if(types.begin(), types.end(), [&](const std::string& t) {
                     return SameTextNoCase(t, attr.type);
                 }) == types.end())
@@ -126,7 +139,7 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text) {
         throw LdifError(0, "no root entry (an entry with an empty dn)");
     for (const LdifAttribute& attr : root->attributes) {
         if (SameTextNoCase(attr.type, "treeName"))
-            store->FTreeName = win::AnsiFromUtf8(attr.value);
+            store->FTreeName = Ansi(attr.value);
     }
     if (store->FTreeName.empty() || store->FTreeName.size() > ZX_MAX_TREE_BYTES)
         throw LdifError(root->line, "the root entry needs a treeName of 1 to 32 bytes");
@@ -135,8 +148,7 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text) {
     for (std::size_t i = 1; i < store->FEntries.size(); ++i) {
         Entry& entry = store->FEntries[i];
         const LdifRecord& record = *from[i];
-        const Dn parentDn(dns[i].begin() + 1, dns[i].end());
-        const auto parent = byDn.find(DnKey(parentDn));
+        const auto parent = byDn.find(parentKeys[i]);
         if (parent == byDn.end())
             throw LdifError(record.line, "the parent of \"" + record.dn + "\" is missing");
         entry.parent = parent->second;
