@@ -43,7 +43,9 @@ QStringList nameFilters(const std::string& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << parts[i] + QLatin1String(" (") + patterns + QLatin1Char(')');
+        const QString listed = QLatin1Char('(') + patterns + QLatin1Char(')');
+        // A description that shows its patterns already is taken as it stands.
+        filters << (parts[i].endsWith(listed) ? parts[i] : parts[i] + QLatin1Char(' ') + listed);
     }
     return filters;
 }

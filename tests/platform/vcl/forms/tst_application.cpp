@@ -114,17 +114,20 @@ private slots:
 
     void realMessageBoxIsShownAndAnswered() {
         SetMessageBoxAnswerer(nullptr);
-        QTimer::singleShot(0, [] {
-            QTRY_VERIFY(QApplication::activeModalWidget());
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            QCOMPARE(box->text(), QStringLiteral("Remove the entry?"));
-            QCOMPARE(box->icon(), QMessageBox::Question);
+            text = box->text();
+            icon = box->icon();
             box->button(QMessageBox::Yes)->click();
         });
         QCOMPARE(win::MessageBoxA(nullptr, "Remove the entry?", "Tool",
                                   win::MB_YESNO | win::MB_ICONQUESTION),
                  win::IDYES);
+        QCOMPARE(text, QStringLiteral("Remove the entry?"));
+        QCOMPARE(icon, QMessageBox::Question);
     }
 };
 

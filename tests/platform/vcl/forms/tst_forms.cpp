@@ -39,11 +39,17 @@ struct Dialog {
     }
 };
 
-// Runs `action` once the event loop of a modal run is going.
+// Runs `action` once the event loop of a modal run is going. A run that a
+// failed check left open is ended later, so that the test fails, not hangs.
 void whenShown(TForm* form, std::function<void()> action) {
+    QPointer<QWidget> widget = form->Widget();
     QTimer::singleShot(0, [form, action] {
         QTRY_VERIFY(form->Widget()->isVisible());
         action();
+    });
+    QTimer::singleShot(20000, [form, widget] {
+        if (widget && form->IsModal())
+            form->SetModalResult(-1);
     });
 }
 
