@@ -40,7 +40,13 @@ int TPageList::Pages(int Index) const {
 
 TFormWizard::TFormWizard(vcl::TComponent* AOwner) : TFormBacking(AOwner) {}
 
-TFormWizard::~TFormWizard() = default;
+TFormWizard::~TFormWizard() {
+    // The notebook and the form outlive this part of the object while the
+    // form frees its components: their handlers must not reach it.
+    if (FNotebook != nullptr)
+        FNotebook->OnPageChanged = nullptr;
+    OnShow = nullptr;
+}
 
 void TFormWizard::Create() {
     TFormBacking::Create();
