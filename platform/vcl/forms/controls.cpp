@@ -91,12 +91,14 @@ int VirtualKeyOf(int qtKey) {
 
 // --- event filter ----------------------------------------------------------
 
-ControlEventFilter::ControlEventFilter(TControl* control, QObject* parent)
-    : QObject(parent), FControl(control) {}
+ControlEventFilter::ControlEventFilter(TControl* control, QObject* parent, bool mouseOnly)
+    : QObject(parent), FControl(control), FMouseOnly(mouseOnly) {}
 
 bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     TControl* control = FControl;
     if (!control || control->IsDestroying())
+        return false;
+    if (FMouseOnly && event->type() != QEvent::MouseButtonPress)
         return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // A key that a child control let pass on is not this control's.
@@ -110,8 +112,8 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     return consumed;
 }
 
-void WatchWidget(TControl* control, QWidget* widget) {
-    widget->installEventFilter(new ControlEventFilter(control, widget));
+void WatchWidget(TControl* control, QWidget* widget, bool mouseOnly) {
+    widget->installEventFilter(new ControlEventFilter(control, widget, mouseOnly));
 }
 
 // --- TControl --------------------------------------------------------------
@@ -480,9 +482,24 @@ void TWinControl::ApplyTabOrder() {
 
 void TWinControl::SetTabStop(bool value) {
     FTabStop = value;
+    ApplyFocusPolicy();
+}
+
+void TWinControl::ApplyFocusPolicy() {
     QWidget* w = FocusWidget();
-    if (w && w->focusPolicy() != Qt::NoFocus)
-        w->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
+    if (!w)
+        return;
+    if (!FFocusKnown) {
+        FFocusable = w->focusPolicy() != Qt::NoFocus;
+        FFocusKnown = true;
+    }
+    if (!FFocusable)
+        return;
+    // Focus on a click is part of the left button's own processing, which a
+    // WM_LBUTTONDOWN handler replaces.
+    const bool clickFocus = !FMessageHandlers.count(WM_LBUTTONDOWN);
+    w->setFocusPolicy(FTabStop ? (clickFocus ? Qt::StrongFocus : Qt::TabFocus)
+                               : (clickFocus ? Qt::ClickFocus : Qt::NoFocus));
 }
 
 bool TWinControl::CanFocus() const {
@@ -509,6 +526,8 @@ void TWinControl::SetMessageHandler(win::UINT msg, TMessageHandler handler) {
         FMessageHandlers[msg] = std::move(handler);
     else
         FMessageHandlers.erase(msg);
+    if (msg == WM_LBUTTONDOWN)
+        ApplyFocusPolicy();
 }
 
 bool TWinControl::DispatchMessage(TMessage& message) {
@@ -576,10 +595,13 @@ bool TWinControl::WidgetEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::LeftButton) {
+        if (e->button() == Qt::LeftButton && FMessageHandlers.count(WM_LBUTTONDOWN)) {
             TMessage message{WM_LBUTTONDOWN, 0, 0, 0, true};
             if (DispatchMessage(message))
                 return true;
+            // Passed on: the press focuses the control as usual.
+            if (CanFocus() && FocusWidget())
+                FocusWidget()->setFocus(Qt::MouseFocusReason);
         }
         break;
     }
@@ -648,9 +670,15 @@ bool TWinControl::WidgetEvent(QEvent* event) {
 TCustomControl::TCustomControl(TComponent* AOwner, QWidget* widget)
     : TWinControl(AOwner, widget), FCanvas(std::make_unique<TCanvas>()) {
     FCanvas->SetMeasureDevice(widget);
+    FCanvas->Font()->Assign(*Font());
 }
 
 TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::FontChanged() {
+    TWinControl::FontChanged();
+    FCanvas->Font()->Assign(*Font());
+}
 
 bool TCustomControl::WidgetEvent(QEvent* event) {
     if (event->type() == QEvent::Paint) {

@@ -204,6 +204,7 @@ protected:
     // The widget that gets the keyboard focus (an inner one for compound controls).
     virtual QWidget* FocusWidget() const { return Widget(); }
     void ApplyTabOrder();
+    void ApplyFocusPolicy();
 
 private:
     friend class TControl;
@@ -211,6 +212,8 @@ private:
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
     bool FTabStop = true;
+    bool FFocusKnown = false;
+    bool FFocusable = false;
     bool FAligning = false;
     std::map<win::UINT, TMessageHandler> FMessageHandlers;
 };
@@ -225,6 +228,8 @@ protected:
     TCustomControl(TComponent* AOwner, QWidget* widget);
     ~TCustomControl() override;
     bool WidgetEvent(QEvent* event) override;
+    // The canvas measures and draws with the control's font.
+    void FontChanged() override;
     virtual void Paint() {}
 
 private:

@@ -15,15 +15,18 @@ class TControl;
 // Passes a widget's events to its control, inside SafeCall.
 class ControlEventFilter : public QObject {
 public:
-    ControlEventFilter(TControl* control, QObject* parent);
+    ControlEventFilter(TControl* control, QObject* parent, bool mouseOnly);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TControl* FControl;
+    bool FMouseOnly;
 };
 
-// Sends the events of `widget` (the control's own, or an inner one) to the control.
-void WatchWidget(TControl* control, QWidget* widget);
+// Sends the events of `widget` (the control's own, or an inner one) to the
+// control; of an inner widget that only shows content (a scroll area's
+// viewport) only the mouse presses.
+void WatchWidget(TControl* control, QWidget* widget, bool mouseOnly = false);
 
 // A message posted to a window control.
 class PostedMessageEvent : public QEvent {

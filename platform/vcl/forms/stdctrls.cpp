@@ -3,6 +3,7 @@
 #include "vcl/errors.h"
 #include "vcl/forms/dispatch.h"
 #include "vcl/forms/forms.h"
+#include "vcl/forms/private.h"
 #include "win/codepage.h"
 
 #include <QApplication>
@@ -157,6 +158,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTex
         ShowText();
         Fire(this, OnChange, this);
     });
+    WatchWidget(this, Memo()->viewport(), true);
     Memo()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

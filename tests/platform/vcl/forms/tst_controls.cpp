@@ -6,6 +6,7 @@
 #include "vcl/forms/stdctrls.h"
 #include "win/resources.h"
 
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -346,6 +347,39 @@ private slots:
         QCOMPARE(CaptionWithoutMnemonic("&Starting at Context:"),
                  QStringLiteral("Starting at Context:"));
         QCOMPARE(CaptionWithoutMnemonic("Salt && Pepper"), QStringLiteral("Salt & Pepper"));
+    }
+
+    void leftButtonHandlerReplacesTheFocusOnAClick_data() {
+        QTest::addColumn<bool>("passOn");
+        QTest::newRow("handled") << false;
+        QTest::newRow("passed on") << true;
+    }
+    void leftButtonHandlerReplacesTheFocusOnAClick() {
+        QFETCH(bool, passOn);
+        Window w;
+        auto* edit = make<TEdit>(w.Form, 8, 8, 100, 21);
+        auto* memo = make<TMemo>(w.Form, 8, 40, 200, 60);
+        memo->SetTabStop(false);
+        int presses = 0;
+        memo->SetMessageHandler(WM_LBUTTONDOWN, [&](TMessage& m) {
+            ++presses;
+            m.Handled = !passOn;
+        });
+        w.Show();
+        edit->SetFocus();
+        QTRY_VERIFY(edit->Focused());
+        auto* viewport = static_cast<QAbstractScrollArea*>(memo->Widget())->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(presses, 1);
+        QCOMPARE(memo->Focused(), passOn);
+        QCOMPARE(edit->Focused(), !passOn);
+    }
+
+    void formCanvasMeasuresWithTheFormsFont() {
+        Window w;
+        const int small = w.Form.Canvas()->TextWidth("Finish");
+        w.Form.Font()->SetHeight(-30);
+        QVERIFY(w.Form.Canvas()->TextWidth("Finish") > small);
     }
 
     void tabOrderAndFocusFollowThePlatformRules() {
