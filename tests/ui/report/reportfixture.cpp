@@ -1,0 +1,133 @@
+#include "reportfixture.h"
+
+#include "console/usagestore/usagestore.h"
+#include "dirlib/kds.h"
+#include "host/libinit.h"
+#include "host/settings.h"
+#include "host/texts.h"
+#include "usage/productsummaryreport.h"
+#include "usage/runkds.h"
+#include "vcl/application.h"
+#include "vcl/filer.h"
+#include "vcl/forms/forms.h"
+#include "vcl/streams.h"
+#include "win/messagebox.h"
+#include "win/resources.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+namespace reporttest {
+
+Environment::Environment(const std::vector<std::int32_t>& inUse,
+                         const std::vector<std::int32_t>& installed) {
+    kls::SetTextModule(win::LoadResourceModule(QStringLiteral(KLS_HOST_RESOURCE_FILE)));
+    KDS = std::make_unique<kls::TKDS>("CORP");
+    kls::SetRunKDS(KDS.get());
+    kls::SetLaunchTreeName("CORP");
+    win::SetMessageBoxBackend([this](win::HWND, const char* text, const char*, win::UINT) {
+        Messages.push_back(text);
+        return win::IDOK;
+    });
+    vcl::Application()->SetHelpHandler([this](unsigned, std::intptr_t topic) {
+        HelpTopics.push_back(static_cast<int>(topic));
+        return true;
+    });
+
+    usagestore::UsageRow row;
+    row.fullName = kSales;
+    row.tree = "CORP";
+    row.context = "OU=Sales.O=Acme";
+    row.publisher = "ACME";
+    row.product = "Widget";
+    row.version = "2";
+    row.inUse = inUse.empty() ? 0 : inUse.front();
+    row.installed = installed.empty() ? 0 : installed.front();
+    row.time = kFetchSeconds;
+    row.inUseSeries = inUse;
+    row.installedSeries = installed;
+    const std::string db = Path("usage.db");
+    auto store = usagestore::UsageStore::Open(db, usagestore::UsageStore::Mode::Create);
+    const std::vector<usagestore::UsageRow> rows{row};
+    store->PutAll(rows);
+    store.reset();
+    usagestore::OpenSharedStore(db);
+    kls::UsageProfileProc = UsageStoreProfileQuery;
+    kls::UsageSummaryProc = UsageStoreSummaryQuery;
+}
+
+Environment::~Environment() {
+    kls::UsageProfileProc = nullptr;
+    kls::UsageSummaryProc = nullptr;
+    usagestore::CloseSharedStore();
+    vcl::Application()->SetHelpHandler({});
+    win::SetMessageBoxBackend({});
+    kls::SetRunKDS(nullptr);
+}
+
+std::string Environment::Path(const char* name) const {
+    return Dir.filePath(QString::fromLatin1(name)).toStdString();
+}
+
+QByteArray ReportFile(const std::vector<std::int32_t>& inUse,
+                      const std::vector<std::int32_t>& installed, std::int32_t start) {
+    vcl::TMemoryStream stream;
+    {
+        vcl::TWriter w(stream, 2048);
+        w.WriteString(kls::kReportMagic);
+        w.WriteInteger(kls::kReportVersion);
+        // The brief summary: in use, installed, start, percentage.
+        for (std::int32_t v : {3, 4, start})
+            w.WriteInteger(v);
+        w.WriteFloat(75);
+        // The product data: start, names, then both series.
+        w.WriteInteger(start);
+        w.WriteInteger(1);
+        w.WriteString(kSales);
+        for (const auto* series : {&inUse, &installed}) {
+            w.WriteInteger(static_cast<std::int32_t>(series->size() * 4));
+            for (std::int32_t v : *series)
+                w.Write(&v, 4);
+        }
+        // No per-container event lists.
+        w.WriteInteger(0);
+    }
+    return QByteArray(static_cast<const char*>(stream.Memory()), stream.Size());
+}
+
+std::unique_ptr<kls::TProductSummaryReport> LoadReport(const QByteArray& bytes, std::uint16_t days,
+                                                       std::uint16_t offset) {
+    vcl::TMemoryStream stream;
+    stream.Write(bytes.constData(), bytes.size());
+    stream.SetPosition(0);
+    return kls::TProductSummaryReport::CreateFromStream(days, offset, stream);
+}
+
+void WriteFile(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int EndModalRuns(vcl::TForm& form, int result, const std::function<void()>& action) {
+    int ended = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (form.IsModal() && form.ModalResult() == vcl::mrNone) {
+            form.SetModalResult(result);
+            ++ended;
+        }
+    });
+    timer.start();
+    action();
+    return ended;
+}
+
+} // namespace reporttest

@@ -1,0 +1,176 @@
+// The report window's printing, saving and hourly table export.
+#include "chart/chart.h"
+#include "host/kit/PrnStuff.h"
+#include "host/texts.h"
+#include "ui/busycursor.h"
+#include "ui/uireport.h"
+#include "vcl/format.h"
+#include "vcl/forms/dialogs.h"
+#include "vcl/forms/layout.h"
+#include "vcl/forms/menus.h"
+#include "vcl/forms/printers.h"
+#include "vcl/forms/stdctrls.h"
+#include "vcl/streams.h"
+#include "vcl/sysutils.h"
+
+#include <QPrinter>
+#include <cstring>
+
+namespace kls {
+
+// ---- printing ----
+
+void TFormAuditReport::SetPrintRange(int FromPage, int ToPage, bool AllPages) {
+    PrintDialog->FromPage = FromPage;
+    PrintDialog->ToPage = ToPage;
+    PrintDialog->PrintRange =
+        AllPages ? vcl::TPrintRange::prAllPages : vcl::TPrintRange::prPageNums;
+}
+
+void TFormAuditReport::MenuItemPrintBothClick(vcl::TObject*) {
+    SetPrintRange(1, 2, true);
+    PrintReport();
+}
+
+void TFormAuditReport::MenuItemPrintGraphClick(vcl::TObject*) {
+    SetPrintRange(1, 1, false);
+    PrintReport();
+}
+
+void TFormAuditReport::MenuItemPrintSummaryClick(vcl::TObject*) {
+    SetPrintRange(2, 2, false);
+    PrintReport();
+}
+
+void TFormAuditReport::PopupBelow(vcl::TPopupMenu* Menu, const char* ButtonName) {
+    auto* button = vcl::RequireComponent<vcl::TControl>(this, ButtonName);
+    const vcl::TPoint corner = button->ClientToScreen({0, button->Height()});
+    Menu->Popup(corner.X, corner.Y);
+}
+
+void TFormAuditReport::SpeedButtonPrintClick(vcl::TObject*) {
+    PopupBelow(PopupMenuPrint, "SpeedButtonPrint");
+}
+
+void TFormAuditReport::PrintReport() {
+    if (!PrintDialog->Execute())
+        return;
+    TBusyCursor busy;
+    vcl::TPrinter& printer = *vcl::Printer();
+    printer.SetTitle(LoadText(33043));
+    // The print dialog leaves its collate option with the printer.
+    const bool collate = printer.Device()->collateCopies();
+    const std::vector<int> pages =
+        PrintSequence(PrintDialog->FromPage, PrintDialog->ToPage, PrintDialog->Copies, collate);
+    // Every copy is a job of its own.
+    PrintDialog->Copies = 1;
+    printer.SetCopies(1);
+    for (int page : pages) {
+        if (page == 1)
+            ChartLicenseUsage->Print();
+        else
+            PrintStrings(*MemoSummary->Font(), *MemoSummary->Lines());
+    }
+}
+
+// ---- saving ----
+
+void TFormAuditReport::SpeedButtonSaveClick(vcl::TObject*) {
+    PopupBelow(PopupMenuSave, "SpeedButtonSave");
+}
+
+void TFormAuditReport::MenuItemSaveDataClick(vcl::TObject*) {
+    ChooseDataFile();
+}
+
+void TFormAuditReport::MenuItemSaveGraphClick(vcl::TObject*) {
+    ChooseGraphFile();
+}
+
+void TFormAuditReport::MenuItemSaveSummaryClick(vcl::TObject*) {
+    ChooseSummaryFile();
+}
+
+void TFormAuditReport::MenuItemExportClick(vcl::TObject*) {
+    ChooseExportFile();
+}
+
+void TFormAuditReport::MenuItemSaveAllClick(vcl::TObject*) {
+    ChooseSaveAllFile();
+}
+
+bool TFormAuditReport::ChooseFile(std::uint16_t FilterText, std::uint16_t TitleText) {
+    SaveDialog->Filter = LoadText(FilterText);
+    SaveDialog->Title = LoadText(TitleText);
+    // The name chosen last time is offered again without its extension.
+    SaveDialog->FileName = vcl::ChangeFileExt(SaveDialog->FileName, "");
+    return SaveDialog->Execute();
+}
+
+void TFormAuditReport::ChooseDataFile() {
+    if (ChooseFile(33052, 33053))
+        SaveData(SaveDialog->FileName);
+}
+
+void TFormAuditReport::ChooseGraphFile() {
+    if (ChooseFile(33076, 33077))
+        SaveGraph(SaveDialog->FileName);
+}
+
+void TFormAuditReport::ChooseSummaryFile() {
+    if (ChooseFile(33078, 33079))
+        SaveSummary(SaveDialog->FileName);
+}
+
+void TFormAuditReport::ChooseExportFile() {
+    if (ChooseFile(33048, 33049))
+        ExportText(SaveDialog->FileName);
+}
+
+void TFormAuditReport::ChooseSaveAllFile() {
+    if (!ChooseFile(33080, 33081))
+        return;
+    const std::string base = SaveDialog->FileName;
+    SaveData(vcl::ChangeFileExt(base, ".dat"));
+    SaveGraph(vcl::ChangeFileExt(base, ".bmp"));
+    SaveSummary(vcl::ChangeFileExt(base, ".txt"));
+    ExportText(vcl::ChangeFileExt(base, ".tab"));
+}
+
+void TFormAuditReport::SaveData(const std::string& Name) {
+    if (!Report)
+        throw vcl::EInvalidOperation("There is no report to save");
+    vcl::TFileStream file(Name, vcl::fmCreate);
+    Report->SaveToStream(file);
+}
+
+void TFormAuditReport::SaveGraph(const std::string& Name) {
+    ChartLicenseUsage->SaveToBitmapFile(Name);
+}
+
+void TFormAuditReport::SaveSummary(const std::string& Name) {
+    MemoSummary->Lines()->SaveToFile(Name);
+}
+
+void TFormAuditReport::WriteLine(vcl::TStream& File, const std::string& Text) {
+    File.WriteBuffer(Text.c_str(), static_cast<std::int64_t>(std::strlen(Text.c_str())));
+    File.WriteBuffer("\r\n", 2);
+}
+
+void TFormAuditReport::ExportText(const std::string& Name) {
+    TBusyCursor busy;
+    vcl::TFileStream file(Name, vcl::fmCreate);
+    WriteLine(file, LoadText(33050) + "\t" + LoadText(33051));
+    if (!Report || !Report->Data || !Report->Data->RollOver())
+        return;
+    const TRollOver& records = *Report->Data->RollOver();
+    const std::string unlimited = LoadText(33093);
+    for (int k = 0; k < records.Count(); ++k) {
+        const std::int32_t inUse = records.InUse().Items(k);
+        const std::int32_t installed = records.Installed().Items(k);
+        WriteLine(file, installed == -1 ? vcl::Format("%d\t%s", {inUse, unlimited})
+                                        : vcl::Format("%d\t%d", {inUse, installed}));
+    }
+}
+
+} // namespace kls

@@ -1,0 +1,123 @@
+#include "ui/uistatus.h"
+
+#include "vcl/application.h"
+#include "vcl/forms/comctrls.h"
+#include "vcl/forms/layout.h"
+#include "vcl/forms/stdctrls.h"
+
+namespace kls {
+
+TFormUIStatus* StatusForm = nullptr;
+
+void TFormUIStatus::Create() {
+    TFormInDLL::Create();
+    auto require = [this](const char* name) {
+        return vcl::RequireComponent<vcl::TLabel>(this, name);
+    };
+    LabelProduct = require("LabelProduct");
+    LabelProductName = require("LabelProductName");
+    LabelContext = require("LabelContext");
+    LabelContextStr = require("LabelContextStr");
+    LabelTmpSummData = require("LabelTmpSummData");
+    LabelTmpCheckingOverage = require("LabelTmpCheckingOverage");
+    ProgressBar = vcl::RequireComponent<vcl::TProgressBar>(this, "ProgressBar");
+    vcl::RequireComponent<vcl::TLabel>(this, "LabelIntro");
+
+    LabelProductName->SetCaption({});
+    LabelContextStr->SetCaption({});
+    for (vcl::TControl* control : std::initializer_list<vcl::TControl*>{
+             LabelProduct, LabelContext, LabelProductName, LabelContextStr, LabelTmpSummData,
+             LabelTmpCheckingOverage, ProgressBar})
+        control->Hide();
+    // The callbacks and the hand-over of the report need the window until
+    // the thread has ended, so the user cannot close it before.
+    OnCloseQuery = [this](vcl::TObject* Sender, bool& CanClose) {
+        FormCloseQuery(Sender, CanClose);
+    };
+}
+
+int TFormUIStatus::Run(int Days, int Offset, const vcl::TList& List,
+                       std::unique_ptr<TProductSummaryReport>& Report,
+                       std::exception_ptr& Failure) {
+    FThreadDone = false;
+    FThread = TThreadedStatusDlg::Create(
+        static_cast<std::uint16_t>(Days), static_cast<std::uint16_t>(Offset), List, Report, Failure,
+        StatusStageCallback, StatusProgressCallback, StatusDoneCallback);
+    return ShowModal();
+}
+
+void TFormUIStatus::StartStage(const TStatusData& Status) {
+    vcl::TLabel* caption = Status.Kind == skGatheringSummaryData ? LabelTmpSummData
+                           : Status.Kind == skCheckingOverage    ? LabelTmpCheckingOverage
+                                                                 : nullptr;
+    if (caption) {
+        caption->SetTop(ProgressBar->Top() - 16);
+        caption->SetLeft(ProgressBar->Left());
+    }
+    ProgressBar->SetMin(0);
+    ProgressBar->SetMax(Status.Max);
+}
+
+void TFormUIStatus::ShowProgress(const TStatusData& Status) {
+    LabelProduct->Show();
+    LabelProductName->Show();
+    ProgressBar->Show();
+    const bool hasContext = !Status.Context.empty();
+    LabelContext->SetVisible(hasContext);
+    LabelContextStr->SetVisible(hasContext);
+    if (Status.Kind == skGatheringSummaryData) {
+        LabelTmpSummData->Show();
+        LabelTmpCheckingOverage->Hide();
+    } else if (Status.Kind == skCheckingOverage) {
+        LabelTmpSummData->Hide();
+        LabelTmpCheckingOverage->Show();
+    }
+    LabelProductName->SetCaption(Status.Name);
+    LabelContextStr->SetCaption(Status.Context);
+    ProgressBar->SetPosition(Status.Position);
+    for (vcl::TControl* control :
+         std::initializer_list<vcl::TControl*>{LabelProductName, LabelContextStr, LabelTmpSummData,
+                                               LabelTmpCheckingOverage, ProgressBar})
+        control->Repaint();
+}
+
+void TFormUIStatus::ThreadDone() {
+    FThreadDone = true;
+    FThread = nullptr;
+    Close();
+}
+
+void TFormUIStatus::FormCloseQuery(vcl::TObject*, bool& CanClose) {
+    CanClose = FThreadDone;
+}
+
+int RunStatusWindow(int Days, int Offset, const vcl::TList& List,
+                    std::unique_ptr<TProductSummaryReport>& Report, std::exception_ptr& Failure) {
+    StatusForm = nullptr;
+    struct Release {
+        ~Release() {
+            delete StatusForm; // owned by the application until now
+            StatusForm = nullptr;
+        }
+    } release;
+    StatusForm = CreateOwnedForm<TFormUIStatus>(*vcl::Application());
+    StatusForm->Run(Days, Offset, List, Report, Failure);
+    return 1;
+}
+
+void StatusStageCallback(TStatusData& Status) {
+    if (StatusForm)
+        StatusForm->StartStage(Status);
+}
+
+void StatusProgressCallback(TStatusData& Status) {
+    if (StatusForm)
+        StatusForm->ShowProgress(Status);
+}
+
+void StatusDoneCallback() {
+    if (StatusForm)
+        StatusForm->ThreadDone();
+}
+
+} // namespace kls
