@@ -10,9 +10,9 @@ constexpr unsigned kZarnixErrorFormat = 100;
 
 } // namespace
 
-std::string LibraryString(unsigned id) {
+std::string LibraryString(unsigned id, win::WORD language) {
     char buffer[4096];
-    win::LoadStringA(RegisterLibraryResources(), id, buffer, sizeof buffer);
+    win::LoadStringExA(RegisterLibraryResources(), id, language, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -27,7 +27,8 @@ EZarnix EZarnix::CreateCode(std::int32_t status) {
         low >= -255 && low <= -1
             ? static_cast<std::int32_t>(0x8900u - static_cast<std::uint32_t>(status))
             : status;
-    std::string name = LibraryString(static_cast<std::uint16_t>(code));
+    // The names are a neutral table whose numbers may meet the messages'.
+    std::string name = LibraryString(static_cast<std::uint16_t>(code), win::kLanguageNeutral);
     if (name.empty())
         name = "(UNRECOGNIZED)";
     else if (const auto bar = name.find('|'); bar != std::string::npos)

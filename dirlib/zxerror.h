@@ -5,6 +5,7 @@
 
 #include "vcl/exception.h"
 #include "vcl/format.h"
+#include "win/resources.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -39,7 +40,8 @@ std::int32_t CheckZXError(std::int32_t status);
 
 [[noreturn]] void RaiseVQRError(std::int32_t number, std::initializer_list<vcl::TVarRec> args);
 
-// A string of the library's own module ("" when it has none).
-std::string LibraryString(unsigned id);
+// A string of the library's own module in one language ("" when it has
+// none): the library messages are US English, the client error names neutral.
+std::string LibraryString(unsigned id, win::WORD language = win::kLanguageUsEnglish);
 
 } // namespace kls

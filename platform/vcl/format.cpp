@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace vcl {
 
@@ -310,6 +311,7 @@ private:
             out.push_back('%');
             return;
         }
+        bool zeroFill = Peek() == '0';
         int width = Value();
         if (Peek() == ':') {
             ++FPos;
@@ -317,6 +319,7 @@ private:
                 FormatError(FFmt);
             }
             FNext = static_cast<std::size_t>(width);
+            zeroFill = Peek() == '0';
             width = Value();
         }
         bool left = false;
@@ -334,6 +337,11 @@ private:
             FormatError(FFmt);
         }
         char type = FFmt[FPos++];
+        // A width written with a leading zero ("%04X") fills integers with
+        // zeros, as the messages that use it expect "at least four digits".
+        if (zeroFill && !left && precision < 0 && std::strchr("dDuUxX", type) != nullptr) {
+            precision = width;
+        }
         std::size_t start = out.size();
         Convert(out, type, precision);
         std::size_t length = out.size() - start;

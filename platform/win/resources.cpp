@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -196,7 +197,13 @@ private:
     int FLine = 1;
 };
 
-using StringMap = std::map<UINT, std::string>;
+// A text and the language of the table it came from.
+struct StringEntry {
+    WORD language;
+    std::string text;
+};
+// Strings by number; one number may have a text in several languages.
+using StringMap = std::multimap<UINT, StringEntry>;
 
 void Complain(const QString& file, int line, const std::string& reason) {
     std::fprintf(stderr, "%s:%d: string table: %s\n", QFile::encodeName(file).constData(), line,
@@ -221,6 +228,7 @@ void ParseStringTables(const QString& file, const QByteArray& content, StringMap
             ++i;
     };
     bool inTable = false;
+    WORD language = kLanguageNeutral;
     while (i < tokens.size()) {
         const Token& t = tokens[i];
         if (!inTable) {
@@ -228,12 +236,21 @@ void ParseStringTables(const QString& file, const QByteArray& content, StringMap
                 fault("expected STRINGTABLE, found '" + t.text + "'");
                 continue;
             }
-            // Options (LANGUAGE, DISCARDABLE ...) up to the opening brace.
+            // Options (LANGUAGE primary, sub; DISCARDABLE ...) up to the opening brace.
             std::size_t j = i + 1;
+            language = kLanguageNeutral;
             while (j < tokens.size() && tokens[j].kind != Token::Open &&
                    !IsKeyword(tokens[j], "BEGIN") && tokens[j].kind != Token::Bad &&
-                   tokens[j].kind != Token::Text)
+                   tokens[j].kind != Token::Text) {
+                if (IsKeyword(tokens[j], "LANGUAGE") && j + 3 < tokens.size() &&
+                    tokens[j + 1].kind == Token::Number && tokens[j + 2].kind == Token::Comma &&
+                    tokens[j + 3].kind == Token::Number) {
+                    language = static_cast<WORD>(((tokens[j + 3].number & 0x3F) << 10) |
+                                                 (tokens[j + 1].number & 0x3FF));
+                    j += 3;
+                }
                 ++j;
+            }
             if (j == tokens.size() || tokens[j].kind == Token::Bad ||
                 tokens[j].kind == Token::Text) {
                 i = j == tokens.size() ? i : j;
@@ -267,8 +284,11 @@ void ParseStringTables(const QString& file, const QByteArray& content, StringMap
             continue;
         }
         const auto id = static_cast<UINT>(t.number);
-        if (!strings.emplace(id, tokens[j].text).second)
+        const auto [first, last] = strings.equal_range(id);
+        if (std::any_of(first, last, [&](const auto& e) { return e.second.language == language; }))
             Complain(file, t.line, "string " + t.text + " is defined twice; the first is kept");
+        else
+            strings.emplace(id, StringEntry{language, tokens[j].text});
         i = j + 1;
     }
     if (inTable)
@@ -387,18 +407,11 @@ HMODULE LoadResourceModule(const QString& rccPath) {
     return handle;
 }
 
-int LoadStringA(HMODULE module, UINT id, char* buffer, int size) {
-    if (buffer == nullptr || size <= 0)
-        return 0;
-    buffer[0] = '\0';
-    Module* m = Find(module);
-    if (m == nullptr)
-        return 0;
-    const StringMap& strings = m->Strings();
-    auto it = strings.find(id);
-    if (it == strings.end())
-        return 0;
-    const std::string& text = it->second;
+namespace {
+
+constexpr int kLanguageAny = -1;
+
+int CopyString(const std::string& text, char* buffer, int size) {
     // Cut to the room left, without leaving half of a double-byte character.
     const std::size_t room = static_cast<std::size_t>(size) - 1;
     std::size_t count = 0;
@@ -413,6 +426,33 @@ int LoadStringA(HMODULE module, UINT id, char* buffer, int size) {
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
     return static_cast<int>(count);
+}
+
+// The text of `id` in `language`, or in any language when `language` is
+// kLanguageAny (the first table that holds the number).
+int LoadString(HMODULE module, UINT id, int language, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    Module* m = Find(module);
+    if (m == nullptr)
+        return 0;
+    const auto [first, last] = m->Strings().equal_range(id);
+    for (auto it = first; it != last; ++it) {
+        if (language == kLanguageAny || it->second.language == language)
+            return CopyString(it->second.text, buffer, size);
+    }
+    return 0;
+}
+
+} // namespace
+
+int LoadStringA(HMODULE module, UINT id, char* buffer, int size) {
+    return LoadString(module, id, kLanguageAny, buffer, size);
+}
+
+int LoadStringExA(HMODULE module, UINT id, WORD language, char* buffer, int size) {
+    return LoadString(module, id, language, buffer, size);
 }
 
 std::optional<QByteArray> LoadResourceData(HMODULE module, std::string_view name,

@@ -33,6 +33,14 @@ KLSWIN_EXPORT HMODULE LoadResourceModule(const QString& rccPath);
 // copied. A missing string or module gives 0 and an empty buffer.
 KLSWIN_EXPORT int LoadStringA(HMODULE module, UINT id, char* buffer, int size);
 
+// String tables carry a language ("LANGUAGE primary, sub" in the script; none
+// means neutral). LoadStringA takes a number's text in whichever language
+// holds it; LoadStringExA only the text of one language, for modules whose
+// tables of different languages share numbers.
+constexpr WORD kLanguageNeutral = 0;
+constexpr WORD kLanguageUsEnglish = 0x0409;
+KLSWIN_EXPORT int LoadStringExA(HMODULE module, UINT id, WORD language, char* buffer, int size);
+
 // The bytes of the named resource, or nothing when the module holds none.
 KLSWIN_EXPORT std::optional<QByteArray> LoadResourceData(HMODULE module, std::string_view name,
                                                          ResourceType type);

@@ -36,6 +36,8 @@ void TestZXError::messages_data() {
                             << QByteArray("Zarnix error: INVALID_CONNECTION (8801)");
     QTest::newRow("0x8000") << 0x8000 << 0x8000
                             << QByteArray("Zarnix error: (UNRECOGNIZED) (8000)");
+    QTest::newRow("short code keeps four digits")
+        << 0x12 << 0x12 << QByteArray("Zarnix error: (UNRECOGNIZED) (0012)");
 }
 
 void TestZXError::messages() {
@@ -109,7 +111,7 @@ void TestZXError::errorNameTable_data() {
 void TestZXError::errorNameTable() {
     QFETCH(uint, number);
     QFETCH(QByteArray, text);
-    QCOMPARE(QByteArray::fromStdString(LibraryString(number)), text);
+    QCOMPARE(QByteArray::fromStdString(LibraryString(number, win::kLanguageNeutral)), text);
 }
 
 QTEST_APPLESS_MAIN(TestZXError)

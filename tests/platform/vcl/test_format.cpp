@@ -48,6 +48,9 @@ private slots:
         QTest::newRow("X precision") << "%.4X" << Args{0x12} << "0012";
         QTest::newRow("04X of -328") << "(%04X)" << Args{-328} << "(FFFFFEB8)";
         QTest::newRow("04X of 0x8901") << "(%04X)" << Args{0x8901} << "(8901)";
+        QTest::newRow("04X of a short code") << "(%04X)" << Args{0x12} << "(0012)";
+        QTest::newRow("05d of negative") << "[%05d]" << Args{-42} << "[-00042]";
+        QTest::newRow("0 width left") << "[%-04d]" << Args{7} << "[7   ]";
         QTest::newRow("x int64 negative") << "%x" << Args{std::int64_t(-1)} << "FFFFFFFFFFFFFFFF";
         QTest::newRow("s") << "<%s>" << Args{"abc"} << "<abc>";
         static const std::string owned = "text";
