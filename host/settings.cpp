@@ -6,7 +6,7 @@
 #include "vcl/stringlist.h"
 #include "win/messagebox.h"
 
-#include <string_view>
+#include <iterator>
 
 namespace kls {
 namespace {
@@ -58,9 +58,9 @@ void WriteMiscBool(const std::string& TreeName, const char* ValueName, bool Valu
     key.Registry().WriteBool(ValueName, Value);
 }
 
-constexpr unsigned kToolTitleText = 33024;
-constexpr unsigned kDirectoryErrorAskText = 28754;  // one string: the object's name
-constexpr unsigned kDirectoryErrorShowText = 28688; // one integer: the status
+constexpr std::uint16_t kToolTitleText = 33024;
+constexpr std::uint16_t kDirectoryErrorAskText = 28754;  // one string: the object's name
+constexpr std::uint16_t kDirectoryErrorShowText = 28688; // one integer: the status
 
 // Statuses after which the rest of the tree can still be walked.
 constexpr std::int32_t kSkippableStatuses[] = {0x8996, 0x89FD, 0x89FF, -618, -303};
