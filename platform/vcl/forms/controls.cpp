@@ -192,16 +192,13 @@ void TControl::SetParent(TWinControl* parent) {
     }
 }
 
+// The top of the parent chain, when it is a form: a control on a form that
+// lives inside another form's control belongs to the outer form.
 TForm* TControl::ParentForm() const {
-    for (const TControl* c = this; c; c = c->FParent)
-        if (auto* form = dynamic_cast<const TForm*>(c))
-            if (!form->Parent() || c->FParent == nullptr)
-                return const_cast<TForm*>(form);
-    // A form inside another form's control: the innermost form.
-    for (const TControl* c = this; c; c = c->FParent)
-        if (auto* form = dynamic_cast<const TForm*>(c))
-            return const_cast<TForm*>(form);
-    return nullptr;
+    const TControl* top = this;
+    while (top->FParent)
+        top = top->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }
 
 int TControl::Left() const {
@@ -546,6 +543,8 @@ win::LRESULT TWinControl::Perform(win::UINT msg, win::WPARAM wParam, win::LPARAM
 }
 
 void TWinControl::Resized() {
+    if (IsDestroying())
+        return;
     AlignControls();
     TMessage message{WM_SIZE, 0, 0, 0, true};
     DispatchMessage(message);

@@ -55,7 +55,7 @@ public:
 
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* parent);
-    // The form the control stands on (itself for a form), or nullptr.
+    // The outermost form the control stands on (itself for a form), or nullptr.
     TForm* ParentForm() const;
 
     int Left() const;

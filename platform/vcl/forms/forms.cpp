@@ -110,6 +110,8 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::Resized() {
+    if (IsDestroying())
+        return;
     int menuHeight = 0;
     if (FMenu && FMenu->MenuBar()) {
         menuHeight = FMenu->MenuBar()->sizeHint().height();

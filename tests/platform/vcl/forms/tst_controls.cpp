@@ -3,6 +3,7 @@
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/forms.h"
 #include "vcl/forms/grids.h"
+#include "vcl/forms/menus.h"
 #include "vcl/forms/stdctrls.h"
 #include "win/resources.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -373,6 +375,45 @@ private slots:
         QCOMPARE(presses, 1);
         QCOMPARE(memo->Focused(), passOn);
         QCOMPARE(edit->Focused(), !passOn);
+    }
+
+    void menusRunTheirItemsAndKeepTheirState() {
+        Window w;
+        auto* menu = new TMainMenu(&w.Form);
+        QCOMPARE(w.Form.Menu(), menu);
+        auto* file = new TMenuItem(&w.Form);
+        file->SetCaption("&File");
+        menu->Items()->Add(file);
+        auto* open = new TMenuItem(&w.Form);
+        open->SetCaption("&Open report...");
+        file->Add(open);
+        auto* info = new TMenuItem(&w.Form);
+        info->SetCaption("Catalog information");
+        file->Add(info);
+        info->SetEnabled(false);
+        int opened = 0;
+        open->OnClick = [&](TObject*) { ++opened; };
+        open->Action()->trigger();
+        QCOMPARE(opened, 1);
+        QVERIFY(!info->Action()->isEnabled());
+        QCOMPARE(file->Count(), 2);
+        w.Show();
+        QVERIFY(menu->MenuBar()->isVisible());
+        QCOMPARE(w.Form.ClientHeight(), w.Form.Height() - menu->MenuBar()->height());
+        delete open;
+        QCOMPARE(file->Count(), 1);
+
+        auto* popup = new TPopupMenu(&w.Form);
+        auto* print = new TMenuItem(&w.Form);
+        popup->Items()->Add(print);
+        int printed = 0;
+        print->OnClick = [&](TObject*) {
+            ++printed;
+            throw Exception("printer jammed");
+        };
+        print->Action()->trigger();
+        QCOMPARE(printed, 1);
+        QCOMPARE(FReported.size(), std::size_t(1));
     }
 
     void formCanvasMeasuresWithTheFormsFont() {
