@@ -298,10 +298,6 @@ QWidget* TDateTimePicker::FocusWidget() const {
     return FEdit;
 }
 
-bool TDateTimePicker::WidgetEvent(QEvent* event) {
-    return TWinControl::WidgetEvent(event);
-}
-
 void TDateTimePicker::ShowValue() {
     FSetting = true;
     const QDateTime value = DateTimeToQDateTime(FDateTime);
@@ -471,6 +467,8 @@ void TAnimate::SetActive(bool value) {
     }
 }
 
+// The clip runs on from `fromFrame` in a loop; the end frame and the count
+// of the platform's call are not needed by any caller.
 void TAnimate::Play(int fromFrame, int toFrame, int count) {
     (void)toFrame;
     (void)count;

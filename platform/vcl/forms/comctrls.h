@@ -129,7 +129,6 @@ public:
 
 protected:
     QWidget* FocusWidget() const override;
-    bool WidgetEvent(QEvent* event) override;
 
 private:
     void ShowValue();

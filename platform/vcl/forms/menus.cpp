@@ -20,8 +20,9 @@ std::vector<std::pair<const TMenuItem*, TMenu*>>& roots() {
 }
 } // namespace
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(new QAction) {
-    QObject::connect(FAction.data(), &QAction::triggered, FAction.data(),
+TMenuItem::TMenuItem(TComponent* AOwner)
+    : TComponent(AOwner), FAction(std::make_unique<QAction>()) {
+    QObject::connect(FAction.get(), &QAction::triggered, FAction.get(),
                      [this] { SafeCall(this, [this] { Click(); }); });
 }
 
@@ -31,7 +32,6 @@ TMenuItem::~TMenuItem() {
         delete FItems.back();
     if (FParent)
         FParent->Remove(this);
-    delete FAction.data();
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
@@ -91,7 +91,7 @@ QMenu* TMenuItem::SubMenu() {
     for (TMenuItem* child : FItems) {
         if (QMenu* sub = child->SubMenu())
             child->FAction->setMenu(sub);
-        FSubMenu->addAction(child->FAction);
+        FSubMenu->addAction(child->FAction.get());
     }
     return FSubMenu.get();
 }

@@ -6,7 +6,6 @@
 #include "vcl/forms/export.h"
 
 #include <QAction>
-#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +46,7 @@ public:
     virtual void Click();
     TNotifyEvent OnClick;
 
-    QAction* Action() const { return FAction; }
+    QAction* Action() const { return FAction.get(); }
     // The submenu of an item that has items.
     QMenu* SubMenu();
 
@@ -60,7 +59,7 @@ private:
     int FHelpContext = 0;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
-    QPointer<QAction> FAction;
+    std::unique_ptr<QAction> FAction;
     std::unique_ptr<QMenu> FSubMenu;
     friend class TMenu;
 };

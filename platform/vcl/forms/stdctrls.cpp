@@ -87,14 +87,16 @@ void TLabel::SetAlignment(TAlignment alignment) {
     Label()->setAlignment(h | Qt::AlignTop);
 }
 
+// A label fills its background only with a colour of its own and when not transparent.
 void TLabel::SetColor(TColor color) {
     TControl::SetColor(color);
+    FOwnColor = true;
     Widget()->setAutoFillBackground(!FTransparent);
 }
 
 void TLabel::SetTransparent(bool value) {
     FTransparent = value;
-    Widget()->setAutoFillBackground(!value && Widget()->autoFillBackground());
+    Widget()->setAutoFillBackground(FOwnColor && !value);
 }
 
 // --- TEdit -----------------------------------------------------------------
@@ -342,10 +344,6 @@ void TSpeedButton::SetText(const std::string& text) {
                                                   : Qt::ToolButtonTextBesideIcon);
 }
 
-void TSpeedButton::SetEnabled(bool enabled) {
-    TControl::SetEnabled(enabled);
-}
-
 void TSpeedButton::SetFlat(bool value) {
     FFlat = value;
     ToolButton()->setAutoRaise(value);
@@ -415,10 +413,8 @@ void TGroupBox::SetText(const std::string& text) {
 TRadioGroup::TRadioGroup(TComponent* AOwner)
     : TGroupBox(AOwner), FItems(std::make_unique<TControlStrings>([this] { UpdateButtons(); })) {}
 
-TRadioGroup::~TRadioGroup() {
-    // The buttons are owned by the group and go with its components.
-    FButtons.clear();
-}
+// The buttons are owned by the group and go with its components.
+TRadioGroup::~TRadioGroup() = default;
 
 void TRadioGroup::UpdateButtons() {
     FUpdating = true;
@@ -656,10 +652,6 @@ int TListBox::TopIndex() const {
 TRect TListBox::ItemRect(int index) const {
     QRect r = List()->visualItemRect(FItems->Item(index));
     return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-}
-
-bool TListBox::WidgetEvent(QEvent* event) {
-    return TWinControl::WidgetEvent(event);
 }
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TListBox(AOwner) {

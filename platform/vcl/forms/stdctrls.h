@@ -58,6 +58,7 @@ private:
     bool FAutoSize = true;
     bool FWordWrap = false;
     bool FTransparent = false;
+    bool FOwnColor = false;
     TAlignment FAlignment = TAlignment::taLeftJustify;
 };
 
@@ -176,7 +177,6 @@ public:
     explicit TSpeedButton(TComponent* AOwner);
     ~TSpeedButton() override;
     void SetText(const std::string& text) override;
-    void SetEnabled(bool enabled) override;
     TBitmap* Glyph() const { return FGlyph.get(); }
     bool Flat() const { return FFlat; }
     void SetFlat(bool value);
@@ -278,7 +278,6 @@ public:
 
 protected:
     QListWidget* List() const;
-    bool WidgetEvent(QEvent* event) override;
 
 private:
     friend class ListBoxDelegate;

@@ -5,6 +5,7 @@
 #include "vcl/forms/grids.h"
 #include "vcl/forms/menus.h"
 #include "vcl/forms/stdctrls.h"
+#include "win/codepage.h"
 #include "win/resources.h"
 
 #include <QAbstractScrollArea>
@@ -288,6 +289,22 @@ private slots:
         QTest::keyClicks(edit->Widget(), "12345");
         QCOMPARE(QString::fromStdString(edit->GetText()), QStringLiteral("123"));
         QCOMPARE(changes, 3);
+    }
+
+    void editLimitCountsBytesOfTheCodePage() {
+        Window w;
+        auto* edit = make<TEdit>(w.Form, 8, 8, 200, 21);
+        edit->SetMaxLength(5);
+        w.Show();
+        edit->SetFocus();
+        // Katakana: two bytes each in a double-byte code page, '?' in a single-byte one.
+        for (QChar c : QStringLiteral("\u30A2\u30A4\u30A6\u30A8\u30AA\u30AB")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit->Widget(), &key);
+        }
+        const int expectedChars = win::IsDBCSCodePage() ? 2 : 5;
+        QCOMPARE(int(edit->Widget()->property("text").toString().size()), expectedChars);
+        QVERIFY(int(edit->GetText().size()) <= 5);
     }
 
     void radioGroupMakesOneButtonPerItem() {
