@@ -105,6 +105,7 @@ TFormAuditReport::~TFormAuditReport() {
 
 void TFormAuditReport::Create() {
     PublishReportHandlers();
+    chart::RegisterChartClasses();
     TFormInDLL::Create();
     Report.reset();
     TabbedNotebook1->TabFont()->Assign(*TabbedNotebook1->Font());
@@ -132,6 +133,10 @@ void TFormAuditReport::Loaded() {
     PrintDialog = vcl::RequireComponent<vcl::TPrintDialog>(this, "PrintDialog");
     PopupMenuPrint = vcl::RequireComponent<vcl::TPopupMenu>(this, "PopupMenuPrint");
     PopupMenuSave = vcl::RequireComponent<vcl::TPopupMenu>(this, "PopupMenuSave");
+    // Set here, not in the layout: the chart takes only its own properties
+    // from a layout.
+    ChartLicenseUsage->SetAlign(vcl::TAlign::alClient);
+    ChartLicenseUsage->SetPopupMenu(vcl::RequireComponent<vcl::TPopupMenu>(this, "PopupMenuGraph"));
 }
 
 // ---- the window ----

@@ -35,6 +35,22 @@ Environment::Environment(const std::vector<std::int32_t>& inUse,
         return true;
     });
 
+    Store(inUse, installed);
+    kls::UsageProfileProc = UsageStoreProfileQuery;
+    kls::UsageSummaryProc = UsageStoreSummaryQuery;
+}
+
+Environment::~Environment() {
+    kls::UsageProfileProc = nullptr;
+    kls::UsageSummaryProc = nullptr;
+    usagestore::CloseSharedStore();
+    vcl::Application()->SetHelpHandler({});
+    win::SetMessageBoxBackend({});
+    kls::SetRunKDS(nullptr);
+}
+
+void Environment::Store(const std::vector<std::int32_t>& inUse,
+                        const std::vector<std::int32_t>& installed) {
     usagestore::UsageRow row;
     row.fullName = kSales;
     row.tree = "CORP";
@@ -47,23 +63,14 @@ Environment::Environment(const std::vector<std::int32_t>& inUse,
     row.time = kFetchSeconds;
     row.inUseSeries = inUse;
     row.installedSeries = installed;
-    const std::string db = Path("usage.db");
+    // A new file each time: the store the queries read is shared.
+    static int generation = 0;
+    const std::string db = Path(("usage-" + std::to_string(++generation) + ".db").c_str());
     auto store = usagestore::UsageStore::Open(db, usagestore::UsageStore::Mode::Create);
     const std::vector<usagestore::UsageRow> rows{row};
     store->PutAll(rows);
     store.reset();
     usagestore::OpenSharedStore(db);
-    kls::UsageProfileProc = UsageStoreProfileQuery;
-    kls::UsageSummaryProc = UsageStoreSummaryQuery;
-}
-
-Environment::~Environment() {
-    kls::UsageProfileProc = nullptr;
-    kls::UsageSummaryProc = nullptr;
-    usagestore::CloseSharedStore();
-    vcl::Application()->SetHelpHandler({});
-    win::SetMessageBoxBackend({});
-    kls::SetRunKDS(nullptr);
 }
 
 std::string Environment::Path(const char* name) const {

@@ -43,6 +43,8 @@ struct Environment {
     std::unique_ptr<kls::TKDS> KDS;
 
     std::string Path(const char* name) const;
+    // Replaces the usage store by one holding kSales with these series.
+    void Store(const std::vector<std::int32_t>& inUse, const std::vector<std::int32_t>& installed);
 };
 
 // A report data file of one container and one merged series.

@@ -1,0 +1,534 @@
+#include "chart/chart.h"
+#include "chart/series.h"
+#include "dirlib/mbstring.h"
+#include "host/settings.h"
+#include "host/texts.h"
+#include "reportfixture.h"
+#include "ui/runobjects.h"
+#include "ui/uioptions.h"
+#include "ui/uireport.h"
+#include "usage/briefsummary.h"
+#include "vcl/errors.h"
+#include "vcl/format.h"
+#include "vcl/forms/comctrls.h"
+#include "vcl/forms/dialogs.h"
+#include "vcl/forms/layout.h"
+#include "vcl/forms/menus.h"
+#include "vcl/forms/printers.h"
+#include "vcl/forms/stdctrls.h"
+#include "vcl/list.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+
+using namespace kls;
+using reporttest::EndModalRuns;
+using reporttest::ReportFile;
+
+namespace {
+
+// `hours` samples: in use i % 50 (so each hour differs), installed 100.
+QByteArray HourlyFile(int hours) {
+    std::vector<std::int32_t> inUse, installed;
+    for (int i = 0; i < hours; ++i) {
+        inUse.push_back(i % 50);
+        installed.push_back(100);
+    }
+    return ReportFile(inUse, installed);
+}
+
+QDateEdit* EditOf(vcl::TDateTimePicker* picker) {
+    return picker->Widget()->findChild<QDateEdit*>();
+}
+
+// What the user does to change a picker's day: a key first, then the day.
+void TypeDay(vcl::TDateTimePicker* picker, double day) {
+    QDateEdit* edit = EditOf(picker);
+    QTest::keyClick(edit, Qt::Key_Right);
+    edit->setDate(vcl::DateTimeToQDateTime(day).date());
+}
+
+// Captures the save and print dialogs' questions and answers them.
+struct Dialogs {
+    std::vector<std::string> OfferedNames;
+    std::string Answer;
+    int Copies = 1;
+    bool Collate = false;
+    bool Accept = true;
+    vcl::TDialogAnswerer Previous;
+
+    Dialogs() {
+        Previous = vcl::SetDialogAnswerer([this](vcl::TCommonDialog& dialog) {
+            if (auto* open = dynamic_cast<vcl::TOpenDialog*>(&dialog)) {
+                OfferedNames.push_back(open->FileName);
+                open->FileName = Answer;
+            } else if (auto* print = dynamic_cast<vcl::TPrintDialog*>(&dialog)) {
+                print->Copies = Copies;
+                vcl::Printer()->Device()->setCollateCopies(Collate);
+            }
+            return Accept;
+        });
+    }
+    ~Dialogs() { vcl::SetDialogAnswerer(std::move(Previous)); }
+};
+
+} // namespace
+
+class TestReportWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<reporttest::Environment> FEnv;
+    std::unique_ptr<TFormAuditReport> FForm;
+
+    template <class T> T* Control(const char* name) const {
+        return vcl::RequireComponent<T>(FForm.get(), name);
+    }
+    chart::TChart* Chart() const { return Control<chart::TChart>("ChartLicenseUsage"); }
+    chart::TLineSeries* Used() const { return Control<chart::TLineSeries>("SeriesUsed"); }
+    chart::TLineSeries* Installed() const { return Control<chart::TLineSeries>("SeriesInstalled"); }
+    vcl::TDateTimePicker* From() const {
+        return Control<vcl::TDateTimePicker>("DateTimePickerFrom");
+    }
+    vcl::TDateTimePicker* To() const { return Control<vcl::TDateTimePicker>("DateTimePickerTo"); }
+    double FetchTime() const { return FForm->Report->Data->FetchTime(); }
+
+    // Puts a report of that period in the window, as a build would.
+    void Show(const QByteArray& file, std::uint16_t days = 31) {
+        FForm->Report = reporttest::LoadReport(file, days);
+        FForm->ResetDateRange();
+    }
+    void OpenFile(const std::string& path) {
+        Dialogs dialogs;
+        dialogs.Answer = path;
+        FForm->OpenReport();
+    }
+
+private slots:
+    void initTestCase() { FEnv = std::make_unique<reporttest::Environment>(); }
+    void cleanupTestCase() { FEnv.reset(); }
+    void init() {
+        DataPoints = 500;
+        FEnv->Messages.clear();
+        FEnv->HelpTopics.clear();
+        FForm = CreateForm<TFormAuditReport>();
+    }
+    void cleanup() {
+        FForm.reset();
+        FormOptions = nullptr;
+    }
+
+    // ---- helpers of the window ----
+
+    void timeZoneHours_data() {
+        QTest::addColumn<int>("bias");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("-60") << -60 << "-1";
+        QTest::newRow("0") << 0 << "+0";
+        QTest::newRow("300") << 300 << "+5";
+        QTest::newRow("30") << 30 << "+0";
+        QTest::newRow("-30") << -30 << "0";
+        QTest::newRow("-330") << -330 << "-5";
+    }
+    void timeZoneHours() {
+        QFETCH(int, bias);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(TimeZoneHoursText(bias)), text);
+    }
+
+    void groupSize_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("size");
+        QTest::newRow("31 days, 500 points") << 500 << 31 << 2;
+        QTest::newRow("31 days, 100 points") << 100 << 31 << 8;
+        QTest::newRow("1 day, 24 points") << 24 << 1 << 1;
+        QTest::newRow("1 day, 500 points") << 500 << 1 << 1;
+        QTest::newRow("no points counts as one") << 0 << 2 << 48;
+    }
+    void groupSize() {
+        QFETCH(int, points);
+        QFETCH(int, days);
+        QFETCH(int, size);
+        QCOMPARE(ChartGroupSize(points, days), size);
+    }
+
+    void printSequence_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<std::vector<int>>("pages");
+        QTest::newRow("both, collated") << 1 << 2 << 2 << true << std::vector<int>{1, 2, 1, 2};
+        QTest::newRow("both, not collated") << 1 << 2 << 2 << false << std::vector<int>{1, 1, 2, 2};
+        QTest::newRow("graph only") << 1 << 1 << 2 << true << std::vector<int>{1, 1};
+        QTest::newRow("summary only") << 2 << 2 << 1 << false << std::vector<int>{2};
+    }
+    void printSequence() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(std::vector<int>, pages);
+        QCOMPARE(PrintSequence(from, to, copies, collate), pages);
+    }
+
+    // ---- the window and its chart ----
+
+    void createdWithTitlesAndTheLastMonth() {
+        QCOMPARE(Used()->Title(), LoadText(33045));
+        QCOMPARE(Installed()->Title(), LoadText(33046));
+        QCOMPARE(Chart()->LeftAxis()->Title()->Caption(), LoadText(33092));
+        const std::string axis = Chart()->BottomAxis()->Title()->Caption();
+        const std::string head = LoadText(33047).substr(0, LoadText(33047).find('%'));
+        QVERIFY2(axis.rfind(head, 0) == 0, axis.c_str());
+        QCOMPARE(std::trunc(To()->DateTime()), std::trunc(vcl::Date()));
+        QCOMPARE(FForm->DaysInRange(), 30);
+        QCOMPARE(FForm->DaysBeforeLast(), 0);
+        QVERIFY(!FForm->Report);
+    }
+
+    void chartFoldsHoursIntoGroups() {
+        Show(HourlyFile(800));
+        // 721 samples in pairs: 360 points, the last single sample left out.
+        QCOMPARE(Used()->Count(), 360);
+        QCOMPARE(Installed()->Count(), 360);
+        const double fetch = FetchTime();
+        QCOMPARE(Used()->XValues()->Value(0), fetch - 1 / 24.0);
+        QCOMPARE(Used()->YValues()->Value(0), 1.0); // max of hours 0 and 1
+        QCOMPARE(Used()->XValues()->Value(359), fetch - 719 / 24.0);
+        QCOMPARE(Used()->YValues()->Value(24), 49.0); // hours 48 and 49
+        QCOMPARE(Chart()->Title()->Text()->Strings(0),
+                 vcl::Format(LoadText(33044), {ShortObjectName(reporttest::kSales)}));
+        QCOMPARE(Chart()->Foot()->Text()->Count(), 0);
+        QVERIFY(Control<vcl::TMemo>("MemoSummary")->Lines()->Count() > 0);
+    }
+
+    void oneDayPlotsOnePoint() {
+        Show(HourlyFile(800), 1);
+        QCOMPARE(Used()->Count(), 1);
+        QCOMPARE(Used()->XValues()->Value(0), FetchTime());
+    }
+
+    void leftAxisRunsJustBelowZero() {
+        std::vector<std::int32_t> inUse(49, 10), installed(49, 100);
+        inUse[3] = 60;
+        Show(ReportFile(inUse, installed), 2);
+        QCOMPARE(Chart()->LeftAxis()->Minimum(), -1.8);
+        QCOMPARE(Chart()->LeftAxis()->Maximum(), 101.8);
+    }
+
+    void unlimitedIsDrawnAsZeroAndNamedInTheFoot() {
+        Show(ReportFile({0, 0, 0}, {-1, -1, 4}), 1);
+        QCOMPARE(Installed()->YValues()->Value(0), 0.0);
+        QCOMPARE(Chart()->Foot()->Text()->Text(), LoadText(33094) + "\r\n");
+        Show(ReportFile({0, 0, 0}, {4, 4, 4}), 1);
+        QCOMPARE(Chart()->Foot()->Text()->Count(), 0);
+    }
+
+    void periodLongerThanTheSeriesPlotsWhatItHolds() {
+        Show(HourlyFile(10));
+        QCOMPARE(Used()->Count(), 5);
+    }
+
+    void optionsRebuildOnlyOnOk_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("points");
+        QTest::newRow("ok") << int(vcl::mrOk) << 90;          // 721 hours by 8
+        QTest::newRow("cancel") << int(vcl::mrCancel) << 360; // unchanged
+    }
+    void optionsRebuildOnlyOnOk() {
+        QFETCH(int, result);
+        QFETCH(int, points);
+        Show(HourlyFile(800));
+        auto options = CreateForm<TFormOptions>();
+        FormOptions = options.get();
+        // The window's OK stores the value; the chart reads it when rebuilt.
+        DataPoints = 100;
+        QCOMPARE(EndModalRuns(*options, result, [&] { FForm->SpeedButtonOptionsClick(nullptr); }),
+                 1);
+        QCOMPARE(Used()->Count(), points);
+    }
+
+    void helpFollowsThePage() {
+        auto* notebook = Control<vcl::TTabbedNotebook>("TabbedNotebook1");
+        notebook->SetPageIndex(0);
+        FForm->ButtonHelpClick(nullptr);
+        notebook->SetPageIndex(1);
+        FForm->Help1Click(nullptr);
+        QCOMPARE(FEnv->HelpTopics, (std::vector<int>{80003, 80004}));
+    }
+
+    void firstShowSetsFontsAndPlacementOnce() {
+        SaveWindowPlacement(pkReportWindow, 30, 40, 520, 410);
+        Show(HourlyFile(50));
+        QCOMPARE(EndModalRuns(*FForm, vcl::mrOk, [&] { FForm->ShowModal(); }), 1);
+        QCOMPARE(FForm->Width(), 520);
+        QCOMPARE(FForm->Height(), 410);
+        QCOMPARE(Control<vcl::TMemo>("MemoSummary")->Font()->Name(), std::string("FixedSys"));
+        QCOMPARE(Chart()->Legend()->Font()->Name(), FForm->Font()->Name());
+        SaveWindowPlacement(pkReportWindow, 30, 40, 600, 500);
+        FForm->SetWidth(480);
+        EndModalRuns(*FForm, vcl::mrOk, [&] { FForm->ShowModal(); });
+        QCOMPARE(FForm->Width(), 480);
+        // Destroying the window keeps its placement.
+        FForm.reset();
+        int l = 0, t = 0, w = 0, h = 0;
+        LoadWindowPlacement(pkReportWindow, l, t, w, h);
+        QCOMPARE(w, 480);
+        FForm = CreateForm<TFormAuditReport>();
+    }
+
+    // ---- building and opening reports ----
+
+    void createReportShowsTheLastMonthOfTheNewReport() {
+        FEnv->Store({5, 6, 7}, {9, 9, 9});
+        TBriefSummary summary("CORP", reporttest::kSales);
+        vcl::TList list;
+        list.Add(&summary);
+        From()->SetDate(To()->DateTime() - 2);
+        int result = 0;
+        QCOMPARE(EndModalRuns(*FForm, vcl::mrOk, [&] { result = FForm->CreateReport(list); }), 1);
+        QCOMPARE(result, int(vcl::mrOk));
+        QVERIFY(FForm->Report);
+        QCOMPARE(int(FForm->Report->Days), 3); // the pickers' span when it was built
+        QCOMPARE(std::trunc(To()->DateTime()), std::trunc(FetchTime()));
+        QCOMPARE(FForm->DaysInRange(), 31);
+        QCOMPARE(Used()->Count(), 3); // the three hours of the series
+    }
+
+    void createReportThatFailsShowsNothing() {
+        TBriefSummary summary("CORP", reporttest::kUnknown);
+        vcl::TList list;
+        list.Add(&summary);
+        int runs = 0;
+        QVERIFY_THROWS_EXCEPTION(vcl::Exception, runs = EndModalRuns(*FForm, vcl::mrOk, [&] {
+                                                     FForm->CreateReport(list);
+                                                 }));
+        QCOMPARE(runs, 0);
+        QVERIFY(!FForm->Report);
+    }
+
+    void openedReportTakesThePickersSpan() {
+        const std::string path = FEnv->Path("month.dat");
+        reporttest::WriteFile(path, HourlyFile(400));
+        From()->SetDate(To()->DateTime() - 6);
+        QCOMPARE(EndModalRuns(*FForm, vcl::mrOk, [&] { OpenFile(path); }), 1);
+        QVERIFY(FForm->Report);
+        QCOMPARE(int(FForm->Report->Days), 7);
+        QCOMPARE(int(FForm->Report->Offset), 0);
+        QCOMPARE(std::trunc(To()->DateTime()), std::trunc(FetchTime()));
+        QCOMPARE(FForm->DaysInRange(), 31);
+    }
+
+    void damagedDataFileLeavesTheWindowUsable_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("text");
+        QByteArray otherVersion = HourlyFile(5);
+        // The version follows the header text as a tagged small integer.
+        const qsizetype at =
+            otherVersion.indexOf(kReportMagic) + qsizetype(std::strlen(kReportMagic));
+        QCOMPARE(otherVersion.at(at + 1), char(kReportVersion));
+        otherVersion[at + 1] = 2;
+        QTest::newRow("not a report") << QByteArray("\x06\x05hello", 7) << 28683;
+        QTest::newRow("other version") << otherVersion << 28684;
+        QTest::newRow("cut short") << HourlyFile(5).left(60) << 0;
+    }
+    void damagedDataFileLeavesTheWindowUsable() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, text);
+        Show(HourlyFile(50));
+        const std::string bad = FEnv->Path("bad.dat");
+        reporttest::WriteFile(bad, bytes);
+        int runs = 0;
+        try {
+            runs = EndModalRuns(*FForm, vcl::mrOk, [&] { OpenFile(bad); });
+            QFAIL("a damaged file was accepted");
+        } catch (const vcl::Exception& e) {
+            QVERIFY(!e.Message().empty());
+            if (text != 0)
+                QCOMPARE(e.Message(), LoadText(static_cast<std::uint16_t>(text)));
+        }
+        QCOMPARE(runs, 0);
+        QVERIFY(!FForm->Report);
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
+        // The next good file opens as if nothing had happened.
+        const std::string good = FEnv->Path("good.dat");
+        reporttest::WriteFile(good, HourlyFile(50));
+        QCOMPARE(EndModalRuns(*FForm, vcl::mrOk, [&] { OpenFile(good); }), 1);
+        QVERIFY(FForm->Report);
+        QCOMPARE(Used()->Count(), 25);
+    }
+
+    void missingFileKeepsTheReport() {
+        Show(HourlyFile(50));
+        TProductSummaryReport* shown = FForm->Report.get();
+        QVERIFY_THROWS_EXCEPTION(vcl::EFOpenError, OpenFile(FEnv->Path("none.dat")));
+        QCOMPARE(FForm->Report.get(), shown);
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
+    }
+
+    void cancelledOpenDoesNothing() {
+        Show(HourlyFile(50));
+        TProductSummaryReport* shown = FForm->Report.get();
+        Dialogs dialogs;
+        dialogs.Accept = false;
+        FForm->OpenReport();
+        QCOMPARE(FForm->Report.get(), shown);
+    }
+
+    // ---- the period pickers ----
+
+    void refusedDates_data() {
+        QTest::addColumn<bool>("from");
+        QTest::addColumn<double>("daysBeforeFetch");  // of the day typed
+        QTest::addColumn<int>("text");                // 0: accepted
+        QTest::addColumn<double>("namedBeforeFetch"); // the date the text names
+        QTest::newRow("from after to") << true << -1.0 << 28678 << 0.0;
+        QTest::newRow("from 397 days back") << true << 397.0 << 28680 << 395.0;
+        QTest::newRow("from 396 days back") << true << 396.0 << 0 << 0.0;
+        QTest::newRow("to after the newest sample") << false << -1.0 << 28679 << 0.0;
+        QTest::newRow("to before from") << false << 40.0 << 28681 << 30.0;
+        QTest::newRow("to earlier, still after from") << false << 3.0 << 0 << 0.0;
+    }
+    void refusedDates() {
+        QFETCH(bool, from);
+        QFETCH(double, daysBeforeFetch);
+        QFETCH(int, text);
+        QFETCH(double, namedBeforeFetch);
+        Show(HourlyFile(800));
+        const double fetch = FetchTime();
+        // The pickers carry the fetch's time of day.
+        To()->SetDateTime(fetch);
+        From()->SetDateTime(fetch - 30);
+        vcl::TDateTimePicker* picker = from ? From() : To();
+        const double before = picker->DateTime();
+        TypeDay(picker, fetch - daysBeforeFetch);
+        if (text == 0) {
+            QVERIFY(FEnv->Messages.empty());
+            QCOMPARE(std::trunc(picker->DateTime()), std::trunc(fetch - daysBeforeFetch));
+        } else {
+            QCOMPARE(FEnv->Messages.size(), std::size_t(1));
+            const std::string named = FormatDateLocal(fetch - namedBeforeFetch);
+            QCOMPARE(FEnv->Messages[0],
+                     vcl::Format(LoadText(static_cast<std::uint16_t>(text)), {named}));
+            QCOMPARE(picker->DateTime(), before);
+        }
+        // The period follows the pickers and the chart follows the period.
+        QCOMPARE(int(FForm->Report->Days), FForm->DaysInRange());
+        QCOMPARE(int(FForm->Report->Offset), FForm->DaysBeforeLast());
+        const int samples =
+            std::min<int>(FForm->Report->LastHour(), 799) - FForm->Report->FirstHour() + 1;
+        QCOMPARE(Used()->Count(), samples / ChartGroupSize(500, FForm->Report->Days));
+    }
+
+    void calendarValidatesOnceAfterClosing() {
+        Show(HourlyFile(800));
+        const double fetch = FetchTime();
+        const double before = From()->DateTime();
+        QWidget* calendar = EditOf(From())->calendarWidget()->window();
+        calendar->show();
+        QVERIFY(FForm->InDropDown);
+        EditOf(From())->setDate(vcl::DateTimeToQDateTime(fetch + 2).date());
+        EditOf(From())->setDate(vcl::DateTimeToQDateTime(fetch + 3).date());
+        QVERIFY(FEnv->Messages.empty());
+        calendar->hide();
+        QVERIFY(!FForm->InDropDown);
+        QVERIFY(FEnv->Messages.empty()); // posted, not yet taken
+        QTRY_COMPARE(FEnv->Messages.size(), std::size_t(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(FEnv->Messages.size(), std::size_t(1));
+        QCOMPARE(From()->DateTime(), before);
+    }
+
+    // ---- files ----
+
+    void exportWritesEveryHour() {
+        Show(ReportFile({7, 8, -5}, {4, -1, 9}), 1);
+        const std::string path = FEnv->Path("hours.tab");
+        FForm->ExportText(path);
+        const QByteArray expected =
+            QByteArray::fromStdString(LoadText(33050) + "\t" + LoadText(33051) + "\r\n7\t4\r\n8\t" +
+                                      LoadText(33093) + "\r\n-5\t9\r\n");
+        QCOMPARE(reporttest::ReadFile(path), expected);
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
+    }
+
+    void saveAllWritesFourFilesUnderOneName() {
+        Show(HourlyFile(50));
+        Dialogs dialogs;
+        const std::string base = FEnv->Path("report");
+        dialogs.Answer = base + ".xyz";
+        FForm->MenuItemSaveAllClick(nullptr);
+        for (const char* ext : {".dat", ".bmp", ".txt", ".tab"})
+            QVERIFY2(QFileInfo::exists(QString::fromStdString(base + ext)), ext);
+        QVERIFY(reporttest::ReadFile(base + ".bmp").startsWith("BM"));
+        QCOMPARE(reporttest::ReadFile(base + ".txt"),
+                 QByteArray::fromStdString(Control<vcl::TMemo>("MemoSummary")->Lines()->Text()));
+        // The data file reads back to the same series.
+        auto again = reporttest::LoadReport(reporttest::ReadFile(base + ".dat"));
+        QCOMPARE(again->Data->RollOver()->Count(), 50);
+        QCOMPARE(again->Data->RollOver()->InUse().Items(49), 49);
+        // The next save offers the name again, without its extension.
+        dialogs.Answer = base + "2.dat";
+        FForm->MenuItemSaveDataClick(nullptr);
+        QCOMPARE(dialogs.OfferedNames.back(), base);
+    }
+
+    void saveAllStopsAtTheFirstFileThatFails() {
+        Show(HourlyFile(50));
+        const std::string base = FEnv->Path("stop");
+        QVERIFY(QDir().mkpath(QString::fromStdString(base + ".bmp")));
+        Dialogs dialogs;
+        dialogs.Answer = base + ".dat";
+        QVERIFY_THROWS_EXCEPTION(vcl::Exception, FForm->ChooseSaveAllFile());
+        QVERIFY(QFileInfo::exists(QString::fromStdString(base + ".dat")));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(base + ".txt")));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(base + ".tab")));
+    }
+
+    // ---- printing ----
+
+    void printsTheChosenPages_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("summaryJobs");
+        QTest::addColumn<bool>("titledByChart");
+        QTest::newRow("both") << "MenuItemPrintBoth" << 2 << 2 << true;
+        QTest::newRow("graph") << "MenuItemPrintGraph" << 1 << 0 << true;
+        QTest::newRow("summary") << "MenuItemPrintSummary" << 2 << 2 << false;
+    }
+    void printsTheChosenPages() {
+        QFETCH(QString, item);
+        QFETCH(int, copies);
+        QFETCH(int, summaryJobs);
+        QFETCH(bool, titledByChart);
+        Show(HourlyFile(50));
+        vcl::TPrinter& printer = *vcl::Printer();
+        printer.SetOutputFileName(FEnv->Path("print.pdf"));
+        printer.SetTitle({});
+        const std::string firstLine = Control<vcl::TMemo>("MemoSummary")->Lines()->Strings(0);
+        int summaryStarts = 0;
+        printer.OnPrintText = [&](int page, int, int, const std::string& text) {
+            if (page == 1 && text == firstLine)
+                ++summaryStarts;
+        };
+        Dialogs dialogs;
+        dialogs.Copies = copies;
+        vcl::RequireComponent<vcl::TMenuItem>(FForm.get(), item.toStdString())->Click();
+        printer.OnPrintText = nullptr;
+        QCOMPARE(summaryStarts, summaryJobs);
+        QCOMPARE(printer.Title(),
+                 titledByChart ? std::string("ChartLicenseUsage") : LoadText(33043));
+        QCOMPARE(printer.Copies(), 1);
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
+    }
+};
+
+QTEST_MAIN(TestReportWindow)
+#include "test_uireport.moc"
