@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -88,6 +89,7 @@ private slots:
     void unknownKindReadsAndWritesNothing();
 
     void refusedWriteRaisesAndReadsFallBack();
+    void damagedHiveGivesDefaultsAndIsKept();
 
     void treesKeepSeparateChoices();
     void booleansAndCatalogNameFromOddValues_data();
@@ -215,6 +217,32 @@ void TestSettings::refusedWriteRaisesAndReadsFallBack() {
     QCOMPARE((std::vector{l, t, w, h}), (std::vector{25, 25, 550, 350}));
     QCOMPARE(kls::ReadScanTree("TREE"), true);
     QCOMPARE(kls::ReadCatalogName("TREE"), std::string());
+}
+
+void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
+    const QString hive = QString::fromStdString(win::RegHiveFilePath());
+    QVERIFY(QDir().mkpath(QFileInfo(hive).path()));
+    const QByteArray damaged = "not a registry file\n[broken\n";
+    QFile file(hive);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    int l = 0, t = 0, w = 0, h = 0;
+    kls::LoadWindowPlacement(0, l, t, w, h);
+    QCOMPARE((std::vector{l, t, w, h}), (std::vector{25, 25, 550, 350}));
+    QCOMPARE(kls::ReadScanTree("TREE"), true);
+
+    // The damaged file is kept aside, byte for byte, and new settings are saved.
+    const QStringList aside =
+        QDir(QFileInfo(hive).path()).entryList({"registry.reg.damaged*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(QFileInfo(hive).path() + "/" + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    kls::SaveWindowPlacement(0, 1, 2, 3, 4);
+    kls::LoadWindowPlacement(0, l, t, w, h);
+    QCOMPARE((std::vector{l, t, w, h}), (std::vector{1, 2, 3, 4}));
 }
 
 void TestSettings::treesKeepSeparateChoices() {
