@@ -1,0 +1,87 @@
+#include "mainfixture.h"
+
+#include "host/texts.h"
+#include "usage/briefsummary.h"
+#include "usage/productname.h"
+#include "usage/runkds.h"
+#include "vcl/forms/forms.h"
+#include "win/codepage.h"
+#include "win/resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <memory>
+
+namespace kls::test {
+
+void UseHostModule() {
+    SetTextModule(win::LoadResourceModule(QStringLiteral(KLS_HOST_RESOURCE_FILE)));
+}
+
+void UseDirectory(const char* file) {
+    const QString path = QStringLiteral(KLS_MAIN_TEST_DATA "/") + QString::fromLatin1(file);
+    qputenv("ZX_DIRECTORY", QFile::encodeName(path));
+}
+
+QString Text(std::uint16_t id) {
+    return win::ToQString(LoadText(id));
+}
+
+RunFixture::RunFixture()
+    : FKDS(std::make_unique<TKDS>("MAIN_TREE")), FProducts(std::make_unique<TProductList>()) {
+    SetRunKDS(FKDS.get());
+    SetRunProductList(FProducts.get());
+}
+
+RunFixture::~RunFixture() {
+    SetRunProductList(nullptr);
+    SetRunKDS(nullptr);
+}
+
+TBriefSummary* RunFixture::Add(const std::string& FullName, std::int32_t InUse,
+                               std::int32_t Installed, std::int32_t StartUtc) {
+    auto summary = std::make_unique<TBriefSummary>();
+    summary->InUse = InUse;
+    summary->Installed = Installed;
+    summary->Start = StartUtc;
+    summary->Version = std::make_unique<TPublisherProductVersion>(FullName);
+    TBriefSummary* raw = summary.get();
+    FProducts->AddObject(FullName, summary.release()); // the list's from here
+    return raw;
+}
+
+ModalWatcher::ModalWatcher(Answer OnModal, const vcl::TForm* Ignored)
+    : FTimer(std::make_unique<QTimer>()) {
+    FTimer->setInterval(5);
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this, OnModal = std::move(OnModal), Ignored] {
+        QWidget* widget = QApplication::activeModalWidget();
+        auto* form = dynamic_cast<vcl::TForm*>(vcl::TControl::FromWidget(widget));
+        if (form == nullptr || form == Ignored || !form->IsModal() ||
+            form->ModalResult() != vcl::mrNone)
+            return;
+        Seen << QString::fromStdString(form->ClassName());
+        OnModal(*form, form->ClassName());
+        if (form->IsModal() && form->ModalResult() == vcl::mrNone)
+            form->SetModalResult(vcl::mrCancel);
+    });
+    FTimer->start();
+}
+
+ModalWatcher::~ModalWatcher() = default;
+
+void WhenShown(const std::function<bool()>& Shown, std::function<void()> Step) {
+    auto* timer = new QTimer; // deletes itself once the step ran
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, Shown, Step = std::move(Step)] {
+        if (!Shown())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        Step();
+    });
+    timer->start();
+}
+
+} // namespace kls::test
