@@ -221,9 +221,15 @@ int TFormAuditReport::CreateReport(const vcl::TList& List) {
     Report.reset();
     std::exception_ptr failure;
     RunStatusWindow(DaysInRange(), DaysBeforeLast(), List, Report, failure);
-    // Without a report there is no period to show.
-    if (failure)
-        std::rethrow_exception(failure);
+    // A build that failed is reported like any other error, and the caller
+    // (the wizard's finish) goes on as after a report closed with Cancel.
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            vcl::Application()->HandleException(this);
+        }
+    }
     if (!Report)
         return vcl::mrCancel;
     ResetDateRange();

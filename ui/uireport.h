@@ -59,7 +59,8 @@ public:
 
     // Builds a report over List (TBriefSummary objects) behind the status
     // window, then shows it modally; returns the modal result. A build that
-    // fails raises its error and shows nothing.
+    // fails goes to the application's exception handler, shows nothing and
+    // gives mrCancel.
     int CreateReport(const vcl::TList& List);
     // Asks for a report data file, reads it and shows it modally.
     void OpenReport();

@@ -8,6 +8,7 @@
 #include "ui/uioptions.h"
 #include "ui/uireport.h"
 #include "usage/briefsummary.h"
+#include "vcl/application.h"
 #include "vcl/errors.h"
 #include "vcl/format.h"
 #include "vcl/forms/comctrls.h"
@@ -306,11 +307,19 @@ private slots:
         TBriefSummary summary("CORP", reporttest::kUnknown);
         vcl::TList list;
         list.Add(&summary);
-        int runs = 0;
-        QVERIFY_THROWS_EXCEPTION(vcl::Exception, runs = EndModalRuns(*FForm, vcl::mrOk, [&] {
-                                                     FForm->CreateReport(list);
-                                                 }));
+        std::vector<std::string> reported;
+        vcl::TExceptionEvent previous = vcl::Application()->OnException;
+        vcl::Application()->OnException = [&](vcl::TObject*, vcl::Exception& e) {
+            reported.push_back(e.Message());
+        };
+        int result = 0;
+        const int runs =
+            EndModalRuns(*FForm, vcl::mrOk, [&] { result = FForm->CreateReport(list); });
+        vcl::Application()->OnException = previous;
         QCOMPARE(runs, 0);
+        QCOMPARE(result, int(vcl::mrCancel));
+        QCOMPARE(reported.size(), std::size_t(1));
+        QVERIFY(!reported[0].empty());
         QVERIFY(!FForm->Report);
     }
 
