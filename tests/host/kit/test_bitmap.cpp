@@ -2,6 +2,7 @@
 #include "vcl/errors.h"
 #include "vcl/forms/forms.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QTest>
 #include <memory>
@@ -51,14 +52,21 @@ void TestBitmap::glyphSetAndCleared() {
     QCOMPARE(speed->GlyphResourceName(), std::string("SB_HELP"));
     QCOMPARE(speed->Glyph()->Width(), 22);
     QCOMPARE(speed->Glyph()->Height(), 22);
+    // The button shows the glyph it was given, and none once it is cleared.
+    auto* shown = qobject_cast<QAbstractButton*>(speed->Widget());
+    QVERIFY(shown && !shown->icon().isNull());
     speed->SetGlyphResourceName("");
     QVERIFY(speed->Glyph()->Empty());
+    QVERIFY(shown->icon().isNull());
 
     auto* button = new kls::TBitBtnRef(FForm.get()); // owned by the form
     button->SetGlyphResourceName("SB_PRINT");
     QCOMPARE(button->Glyph()->Width(), 35);
+    auto* pushed = qobject_cast<QAbstractButton*>(button->Widget());
+    QVERIFY(pushed && !pushed->icon().isNull());
     button->SetGlyphResourceName("");
     QVERIFY(button->Glyph()->Empty());
+    QVERIFY(pushed->icon().isNull());
 }
 
 void TestBitmap::missingNameLeavesImageEmpty() {
