@@ -16,7 +16,6 @@ namespace vcl {
 class TButton;
 class TNotebook;
 class TPage;
-class TWinControl;
 } // namespace vcl
 
 namespace kls {
