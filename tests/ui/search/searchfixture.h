@@ -1,0 +1,49 @@
+#pragma once
+// What the search tests share: the built host module, a small directory,
+// a usage service, the run's context, list and objects-not-found window,
+// and steps run once a modal form is up.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vcl {
+class TButton;
+class TForm;
+} // namespace vcl
+
+namespace kls {
+class TKDS;
+class TProductList;
+class TFormErrObectsNotFound;
+} // namespace kls
+
+namespace kls::test {
+
+void UseHostModule();
+// A directory of the test data folder.
+void UseDirectory(const char* file);
+// Every product but "Gadget" has usage records; Gadget's query fails with 7.
+void InstallUsageService();
+
+// The run's directory context (tree SEARCH_TREE), product list and
+// objects-not-found window, set as the run's references meanwhile.
+class RunFixture {
+public:
+    RunFixture();
+    ~RunFixture();
+    TProductList& Products() { return *FProducts; }
+    TFormErrObectsNotFound& NotFound() { return *FNotFound; }
+
+private:
+    std::unique_ptr<TKDS> FKDS;
+    std::unique_ptr<TProductList> FProducts;
+    std::unique_ptr<TFormErrObectsNotFound> FNotFound;
+};
+
+// Runs Step once the application's modal form is of class T.
+void WhenModal(const std::string& className, std::function<void(vcl::TForm&)> step);
+void Press(vcl::TButton* button);
+
+} // namespace kls::test
