@@ -256,6 +256,10 @@ void registerControls() {
                                        {"biMaximize", biMaximize},
                                        {"biHelp", biHelp}}));
     });
+    // Design-time metrics that scale a layout to another screen font; layouts
+    // are used at the size they give, so these are read and not applied.
+    registerAliases<TForm>({"TextHeight", "PixelsPerInch"},
+                           [](TForm*, const TPropertyValue& v) { (void)PropertyInt(v); });
     registerReference<TForm, TWinControl>("ActiveControl", &TForm::SetActiveControl);
     registerReference<TForm, TMainMenu>("Menu", &TForm::SetMenu);
     RegisterEvent("OnCreate", &TForm::OnCreate);

@@ -63,6 +63,7 @@ const QByteArray kAncestor = ui("TFormSample", R"(
   <property name="geometry"><rect><x>0</x><y>0</y><width>420</width><height>300</height></rect></property>
   <property name="Caption"><string>Sample</string></property>
   <property name="HelpContext"><number>80005</number></property>
+  <property name="TextHeight"><number>13</number></property>
   <widget class="TPanel" name="PanelMain">
     <property name="Align"><enum>alClient</enum></property>
     <widget class="TSampleLabel" name="LabelName">
