@@ -1,7 +1,7 @@
 #pragma once
 // Symbol visibility of the Windows-like layer (libklswin.so).
-#if defined(KLSWIN_BUILD)
+// Default visibility on the using side too, so that the class records
+// (type information, vtables) of the layer's classes have one copy in the
+// process: an exception thrown in one shared object is then caught by type
+// in another, whatever visibility the user is built with.
 #define KLSWIN_EXPORT __attribute__((visibility("default")))
-#else
-#define KLSWIN_EXPORT
-#endif
