@@ -1,0 +1,122 @@
+#include "ui/searchprogress.h"
+
+#include "dirlib/kds.h"
+#include "discovery/founddata.h"
+#include "host/texts.h"
+#include "ui/runobjects.h"
+#include "ui/uinotfound.h"
+#include "usage/briefsummary.h"
+#include "usage/runkds.h"
+#include "vcl/forms/comctrls.h"
+#include "vcl/forms/controls.h"
+#include "vcl/forms/graphics.h"
+#include "vcl/forms/layout.h"
+#include "vcl/forms/stdctrls.h"
+#include "win/messagebox.h"
+#include "win/messages.h"
+
+#include <cstdint>
+
+namespace kls {
+namespace {
+
+constexpr std::uint16_t txToolTitle = 33024;
+constexpr std::uint16_t txStopSearchQuestion = 33095;
+constexpr std::uint16_t txStoppingSearch = 33098;
+
+void PublishHandlers() {
+    static const bool published = [] {
+        using F = TFormSearchProgress;
+        vcl::PublishHandler("ButtonCancelClick", &F::ButtonCancelClick);
+        vcl::PublishHandler("ListBoxDrawItem", &F::ListBoxDrawItem);
+        return true;
+    }();
+    (void)published;
+}
+
+} // namespace
+
+TFormSearchProgress::TFormSearchProgress(vcl::TComponent* AOwner)
+    : TFormInDLL(AOwner), FProductBitmap(std::make_unique<vcl::TBitmap>()) {}
+
+TFormSearchProgress::~TFormSearchProgress() {
+    BeforeDestruction();
+}
+
+void TFormSearchProgress::Create() {
+    PublishHandlers();
+    TFormInDLL::Create();
+    FListBox = vcl::RequireComponent<vcl::TListBox>(this, "ListBox");
+    FLabelShutDownSearch = vcl::RequireComponent<vcl::TLabel>(this, "LabelShutDownSearch");
+    FButtonCancel = vcl::RequireComponent<vcl::TButton>(this, "ButtonCancel");
+    FAnimate = vcl::RequireComponent<vcl::TAnimate>(this, "Animate");
+    // Without the bitmap the entries are drawn without a picture.
+    FProductBitmap->LoadFromResource(TextModule, "PRODUCTCONTAINER");
+    FAnimate->SetResHandle(LibraryModule());
+    FAnimate->SetResName("WA_FINDCAT");
+    FAnimate->SetActive(true);
+    SetMessageHandler(UMObjectError,
+                      [this](vcl::TMessage& Message) { UMObjectErrorMessage(Message); });
+    OnCloseQuery = [this](vcl::TObject*, bool& CanClose) { CanClose = !FSearching; };
+}
+
+void TFormSearchProgress::BeginSearch() {
+    FCancelRequested = false;
+    FSearching = true;
+    FDonePending = false;
+    FLabelShutDownSearch->Hide();
+}
+
+void TFormSearchProgress::SearchDone() {
+    FDonePending = true;
+    if (FPendingObjectErrors == 0)
+        FinishSearch();
+}
+
+void TFormSearchProgress::FinishSearch() {
+    FDonePending = false;
+    FSearching = false;
+    if (FormErrObectsNotFound)
+        win::PostMessageA(FormErrObectsNotFound->Handle(), UMSearchDone, 0, 0);
+    SetModalResult(vcl::mrOk);
+}
+
+void TFormSearchProgress::ReportObject(TFoundData& Found) {
+    std::unique_ptr<TBriefSummary> summary(Found.Summary);
+    if (!summary)
+        return;
+    if (summary->ErrorCode == 0) {
+        (void)summary.release(); // the product list's, or the add callback's
+        FListBox->Items()->Add(RunKDS().RemoveTypes(Found.FullName));
+        return;
+    }
+    if (PostObjectError(Handle(), summary->ErrorCode, Found.FullName))
+        ++FPendingObjectErrors;
+}
+
+void TFormSearchProgress::UMObjectErrorMessage(vcl::TMessage& Message) {
+    ForwardNotFound(Message.WParam, Message.LParam);
+    if (FPendingObjectErrors > 0)
+        --FPendingObjectErrors;
+    if (FDonePending && FPendingObjectErrors == 0)
+        FinishSearch();
+}
+
+void TFormSearchProgress::ButtonCancelClick(vcl::TObject*) {
+    const std::string question = LoadText(txStopSearchQuestion);
+    const std::string caption = LoadText(txToolTitle);
+    if (win::MessageBoxA(Handle(), question.c_str(), caption.c_str(),
+                         win::MB_YESNO | win::MB_ICONINFORMATION | win::MB_TASKMODAL) != win::IDYES)
+        return;
+    FLabelShutDownSearch->SetCaption(LoadText(txStoppingSearch));
+    FLabelShutDownSearch->Show();
+    FButtonCancel->SetEnabled(false);
+    FCancelRequested = true;
+}
+
+void TFormSearchProgress::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TRect Rect,
+                                          vcl::TOwnerDrawState) {
+    DrawProductItem(*FListBox, Index, Rect, *FProductBitmap);
+}
+
+} // namespace kls

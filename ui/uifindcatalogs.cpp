@@ -1,0 +1,321 @@
+#include "ui/uifindcatalogs.h"
+
+#include "dirlib/kds.h"
+#include "discovery/founddata.h"
+#include "discovery/treewalker.h"
+#include "host/settings.h"
+#include "host/texts.h"
+#include "ui/dsbrowser.h"
+#include "ui/uinotfound.h"
+#include "usage/runkds.h"
+#include "vcl/application.h"
+#include "vcl/forms/comctrls.h"
+#include "vcl/forms/graphics.h"
+#include "vcl/forms/layout.h"
+#include "vcl/forms/stdctrls.h"
+#include "vcl/stringlist.h"
+#include "win/messagebox.h"
+
+#include <atomic>
+#include <optional>
+
+namespace kls {
+
+TFormFindCatalogs* FormFindCatalogs = nullptr;
+TFormUICatalogSearch* FormUICatalogSearch = nullptr;
+
+namespace {
+
+constexpr std::uint16_t txToolTitle = 33024;
+constexpr std::uint16_t txStoppingSearch = 33098;
+constexpr std::uint16_t txChooseCatalog = 33099;
+constexpr std::uint16_t txNoCatalogFound = 33100;
+constexpr std::uint16_t txStopCatalogSearchQuestion = 33103;
+constexpr int kFindCatalogsHelpTopic = 80002;
+constexpr std::size_t kMaxContextChars = 514;
+constexpr std::size_t kMaxCatalogPatternChars = 258;
+
+void PublishFindCatalogsHandlers() {
+    static const bool published = [] {
+        using F = TFormFindCatalogs;
+        vcl::PublishHandler("BitBtnCatSrchStartContextClick", &F::BitBtnCatSrchStartContextClick);
+        vcl::PublishHandler("ButtonCatSrchStartAtRootClick", &F::ButtonCatSrchStartAtRootClick);
+        vcl::PublishHandler("ButtonOKClick", &F::ButtonOKClick);
+        vcl::PublishHandler("ButtonCancelClick", &F::ButtonCancelClick);
+        vcl::PublishHandler("ButtonHelpClick", &F::ButtonHelpClick);
+        return true;
+    }();
+    (void)published;
+}
+
+void PublishCatalogSearchHandlers() {
+    static const bool published = [] {
+        using F = TFormUICatalogSearch;
+        vcl::PublishHandler("ButtonCancelClick", &F::ButtonCancelClick);
+        vcl::PublishHandler("ButtonUseCatalogClick", &F::ButtonUseCatalogClick);
+        vcl::PublishHandler("ListBoxClick", &F::ListBoxClick);
+        vcl::PublishHandler("ListBoxDblClick", &F::ListBoxDblClick);
+        vcl::PublishHandler("ListBoxDrawItem", &F::ListBoxDrawItem);
+        return true;
+    }();
+    (void)published;
+}
+
+int ShowInformation(win::HWND Owner, std::uint16_t Text, unsigned Buttons) {
+    const std::string text = LoadText(Text);
+    const std::string caption = LoadText(txToolTitle);
+    return win::MessageBoxA(Owner, text.c_str(), caption.c_str(),
+                            Buttons | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
+}
+
+} // namespace
+
+// --- where to look -------------------------------------------------------------
+
+TFormFindCatalogs::TFormFindCatalogs(vcl::TComponent* AOwner)
+    : TFormInDLL(AOwner), BrowserFilters(std::make_unique<vcl::TStringList>()) {}
+
+TFormFindCatalogs::~TFormFindCatalogs() {
+    BeforeDestruction();
+}
+
+void TFormFindCatalogs::Create() {
+    PublishFindCatalogsHandlers();
+    TFormInDLL::Create();
+    EditCatSrchStartContext = vcl::RequireComponent<vcl::TEdit>(this, "EditCatSrchStartContext");
+    EditCatSrchCatName = vcl::RequireComponent<vcl::TEdit>(this, "EditCatSrchCatName");
+    RadioButtonCatReadSubTree =
+        vcl::RequireComponent<vcl::TRadioButton>(this, "RadioButtonCatReadSubTree");
+}
+
+int TFormFindCatalogs::Execute(const std::string& Context) {
+    EditCatSrchStartContext->SetText(Context);
+    return ShowModal();
+}
+
+void TFormFindCatalogs::FillCriteria(SearchParams& Criteria) const {
+    FillSearchField(Criteria.StartContext, EditCatSrchStartContext->GetText(), kMaxContextChars);
+    FillSearchField(Criteria.CatalogPattern, EditCatSrchCatName->GetText(),
+                    kMaxCatalogPatternChars);
+    Criteria.Subtree = RadioButtonCatReadSubTree->Checked() ? 1 : 0;
+}
+
+std::int32_t TFormFindCatalogs::AnswerBrowser(std::uint32_t Message, std::intptr_t Param3,
+                                              std::intptr_t Param4) {
+    AnswerBrowserMessage(Message, Param3, Param4, *BrowserFilters, BrowserResult);
+    return 0;
+}
+
+void TFormFindCatalogs::BitBtnCatSrchStartContextClick(vcl::TObject*) {
+    BrowserFilters->Clear();
+    for (const char* filter : {"Country", "Organization", "Organizational Unit", "Locality"})
+        BrowserFilters->Add(filter);
+    if (std::optional<std::string> chosen = BrowseDirectory(
+            Handle(), EditCatSrchStartContext->GetText(), BrowserCallback, BrowserResult))
+        EditCatSrchStartContext->SetText(chosen->substr(0, kMaxContextChars));
+}
+
+void TFormFindCatalogs::ButtonCatSrchStartAtRootClick(vcl::TObject*) {
+    EditCatSrchStartContext->SetText("[Root]");
+}
+
+void TFormFindCatalogs::ButtonOKClick(vcl::TObject*) {
+    SetModalResult(vcl::mrOk);
+}
+
+void TFormFindCatalogs::ButtonCancelClick(vcl::TObject*) {
+    SetModalResult(vcl::mrCancel);
+}
+
+void TFormFindCatalogs::ButtonHelpClick(vcl::TObject*) {
+    vcl::Application()->HelpContext(kFindCatalogsHelpTopic);
+}
+
+std::int32_t BrowserCallback(std::intptr_t, std::uint32_t Message, std::intptr_t Param3,
+                             std::intptr_t Param4) {
+    if (FormFindCatalogs)
+        FormFindCatalogs->AnswerBrowser(Message, Param3, Param4);
+    return 0;
+}
+
+// --- the walk for catalogs -------------------------------------------------------
+
+// The walker's error and cancel callbacks run on its thread and read only
+// what stays valid there; its found and done reports run on the main thread
+// and reach the dialog only while it exists. Bound to one dialog, an old
+// walk still ending never reports to the dialog of a newer search.
+struct TCatalogSearchLink {
+    TFormUICatalogSearch* Dialog = nullptr; // main thread only
+    win::HWND Window = nullptr;
+    std::atomic<bool> Alive = true;
+    std::atomic<bool> CancelRequested = false;
+};
+
+TFormUICatalogSearch::TFormUICatalogSearch(vcl::TComponent* AOwner)
+    : TFormInDLL(AOwner), MasterCatalogBitmap(std::make_unique<vcl::TBitmap>()) {}
+
+TFormUICatalogSearch::~TFormUICatalogSearch() {
+    BeforeDestruction();
+    if (FLink) {
+        FLink->Alive = false;
+        FLink->Dialog = nullptr;
+    }
+    if (Walker)
+        Walker->Terminate(); // it has not reported its end, so it still exists
+}
+
+void TFormUICatalogSearch::Create() {
+    PublishCatalogSearchHandlers();
+    TFormInDLL::Create();
+    auto label = [this](const char* name) {
+        return vcl::RequireComponent<vcl::TLabel>(this, name);
+    };
+    LabelContextStr = label("LabelContextStr");
+    LabelFoundNum = label("LabelFoundNum");
+    LabelShutDownSearch = label("LabelShutDownSearch");
+    FListBox = vcl::RequireComponent<vcl::TListBox>(this, "ListBox");
+    Animate = vcl::RequireComponent<vcl::TAnimate>(this, "Animate");
+    ButtonUseCatalog = vcl::RequireComponent<vcl::TButton>(this, "ButtonUseCatalog");
+    ButtonCancel = vcl::RequireComponent<vcl::TButton>(this, "ButtonCancel");
+    // Without the bitmap the entries are drawn without a picture.
+    MasterCatalogBitmap->LoadFromResource(TextModule, "BMP_MASTER_CAT");
+    Animate->SetResHandle(LibraryModule());
+    Animate->SetResName("WA_FINDCAT");
+    Animate->SetActive(true);
+}
+
+int TFormUICatalogSearch::Run(const SearchParams& Criteria) {
+    UpdateButtons();
+    FChosenCatalog.clear();
+    LabelShutDownSearch->Hide();
+    auto link = std::make_shared<TCatalogSearchLink>();
+    link->Dialog = this;
+    link->Window = Handle();
+    FLink = link;
+    Walker = new TTreeWalker( // frees itself
+        Criteria, this, WalkCatalogs,
+        [link](TFoundData* Found) {
+            if (Found && link->Dialog && Found->Owner() == link->Dialog)
+                link->Dialog->CatalogFound(*Found);
+        },
+        [link](std::int32_t Code, const char* Name) {
+            return link->Alive && ShowDirectoryError(link->Window, Code, Name);
+        },
+        [link] {
+            if (link->Dialog)
+                link->Dialog->CatalogSearchDone();
+        },
+        [link] { return link->Alive && link->CancelRequested; });
+    const int result = ShowModal();
+    // Closed with the walk still going: nobody waits for its catalogs.
+    if (WalkRunning())
+        Walker->Terminate();
+    return result;
+}
+
+bool TFormUICatalogSearch::CancelRequested() const {
+    return FLink && FLink->CancelRequested;
+}
+
+bool TFormUICatalogSearch::WalkRunning() const {
+    return Walker && Walker->Running();
+}
+
+void TFormUICatalogSearch::CatalogFound(TFoundData& Found) {
+    LabelContextStr->SetCaption(Found.Context());
+    if (!Found.CatalogName().empty())
+        FListBox->Items()->Add(RunKDS().RemoveTypes(Found.CatalogName() + "." + Found.Context()));
+    if (Found.Count > 0)
+        LabelFoundNum->SetCaption(std::to_string(Found.Count));
+}
+
+void TFormUICatalogSearch::CatalogSearchDone() {
+    Walker = nullptr; // gone once this report returns
+    // A dialog closed (or closing) while its walk was ending has nothing
+    // more to say.
+    if (!IsModal() || ModalResult() != vcl::mrNone)
+        return;
+    SearchFinished();
+    if (!FChosenCatalog.empty())
+        SetModalResult(vcl::mrOk);
+}
+
+void TFormUICatalogSearch::SearchFinished() {
+    Animate->Stop();
+    Animate->Hide();
+    if (FListBox->Items()->Count() == 0) {
+        ShowInformation(Handle(), txNoCatalogFound, win::MB_OK);
+        SetModalResult(vcl::mrCancel);
+    } else if (!FCatalogChosen) {
+        ShowInformation(Handle(), txChooseCatalog, win::MB_OK);
+    }
+}
+
+void TFormUICatalogSearch::UpdateButtons() {
+    const bool selected = FListBox->ItemIndex() >= 0;
+    ButtonUseCatalog->SetEnabled(selected);
+    ButtonUseCatalog->SetDefault(selected);
+    ButtonCancel->SetDefault(!selected);
+}
+
+void TFormUICatalogSearch::ShowShutDown() {
+    LabelShutDownSearch->SetCaption(LoadText(txStoppingSearch));
+    LabelShutDownSearch->Show();
+}
+
+void TFormUICatalogSearch::HandleSelectCatalog() {
+    const int index = FListBox->ItemIndex();
+    if (index < 0)
+        return;
+    FCatalogChosen = true;
+    FChosenCatalog = FListBox->Items()->Strings(index);
+    if (WalkRunning()) {
+        ShowShutDown();
+        Walker->Terminate(); // its done report closes the dialog
+    } else {
+        SetModalResult(vcl::mrOk);
+    }
+}
+
+void TFormUICatalogSearch::ButtonCancelClick(vcl::TObject*) {
+    if (!WalkRunning()) {
+        SetModalResult(vcl::mrCancel);
+        return;
+    }
+    if (ShowInformation(Handle(), txStopCatalogSearchQuestion, win::MB_YESNO) != win::IDYES)
+        return;
+    ShowShutDown();
+    FLink->CancelRequested = true;
+}
+
+void TFormUICatalogSearch::ButtonUseCatalogClick(vcl::TObject*) {
+    UpdateButtons();
+    HandleSelectCatalog();
+}
+
+void TFormUICatalogSearch::ListBoxClick(vcl::TObject*) {
+    UpdateButtons();
+}
+
+void TFormUICatalogSearch::ListBoxDblClick(vcl::TObject*) {
+    UpdateButtons();
+    HandleSelectCatalog();
+}
+
+void TFormUICatalogSearch::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TRect Rect,
+                                           vcl::TOwnerDrawState) {
+    DrawProductItem(*FListBox, Index, Rect, *MasterCatalogBitmap);
+}
+
+std::string SearchCatalogs(SearchParams Criteria) {
+    // The dialog of the previous search goes now; a walk of it still ending
+    // no longer reaches it.
+    delete FormUICatalogSearch;
+    FormUICatalogSearch = nullptr;
+    FormUICatalogSearch = CreateOwnedForm<TFormUICatalogSearch>(*vcl::Application());
+    if (FormUICatalogSearch->Run(Criteria) == vcl::mrOk)
+        return FormUICatalogSearch->ChosenCatalog();
+    return {};
+}
+
+} // namespace kls
