@@ -7,9 +7,11 @@
 #include "win/messages.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 using namespace vcl;
 
@@ -238,6 +240,46 @@ private slots:
         }
         QCOMPARE(destroyed, 1);
         QVERIFY(buttonWidget.isNull());
+    }
+
+    void closingAShownFormAsksAndHidesOrFreesIt() {
+        auto* form = new TForm(nullptr); // freed by its close action below
+        form->SetBounds(0, 0, 200, 100);
+        bool canClose = false;
+        form->OnCloseQuery = [&](TObject*, bool& allowed) { allowed = canClose; };
+        form->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+        form->Show();
+        QPointer<QWidget> widget = form->Widget();
+        form->Close();
+        QVERIFY(form->Visible());
+        canClose = true;
+        form->Close();
+        QTRY_VERIFY(widget.isNull());
+    }
+
+    void screenCenterPlacesTheFormOnItsFirstShow() {
+        Dialog d;
+        d.Form->SetPosition(TPosition::poScreenCenter);
+        d.Form->Show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(d.Form->Left(), screen.x() + (screen.width() - 300) / 2);
+        QCOMPARE(d.Form->Top(), screen.y() + (screen.height() - 120) / 2);
+    }
+
+    void failingExceptionHandlerDoesNotEscapeIntoQt() {
+        Dialog d;
+        Application()->OnException = [](TObject*, Exception&) {
+            throw std::runtime_error("the handler failed as well");
+        };
+        int clicks = 0;
+        d.Fail->OnClick = [&](TObject*) {
+            ++clicks;
+            throw Exception("first failure");
+        };
+        d.Form->Show();
+        QTest::mouseClick(d.Fail->Widget(), Qt::LeftButton);
+        QTest::mouseClick(d.Fail->Widget(), Qt::LeftButton);
+        QCOMPARE(clicks, 2);
     }
 
     void hourglassCursorIsSetAndRestored() {
