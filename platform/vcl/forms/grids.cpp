@@ -124,6 +124,8 @@ TStringGrid::TStringGrid(TComponent* AOwner)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
+    // Tab leaves the grid (its cells are walked with the arrow keys).
+    view->setTabKeyNavigation(false);
     Reshape();
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                      [this](const QModelIndex& current) {

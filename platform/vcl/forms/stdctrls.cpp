@@ -161,6 +161,8 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTex
         Fire(this, OnChange, this);
     });
     WatchWidget(this, Memo()->viewport(), true);
+    // The Tab key moves on to the next control, as in the platform's memo.
+    Memo()->setTabChangesFocus(true);
     Memo()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
