@@ -145,6 +145,12 @@ private slots:
         const std::vector<std::string> expected{"keydown", "change", "dropdown", "closeup"};
         QCOMPARE(events, expected);
         QCOMPARE(picker->DroppedDown(), false);
+
+        picker->SetShowCheckbox(true);
+        picker->Widget()->findChild<QCheckBox*>()->click();
+        QVERIFY(!picker->Checked());
+        QVERIFY(!edit->isEnabled());
+        QCOMPARE(events.back(), std::string("change"));
     }
 
     void upDownKeepsASixteenBitPositionReadBackFromItsEdit() {
@@ -170,6 +176,14 @@ private slots:
         upDown->SetWrap(true);
         upDown->Step(TUDBtnType::btNext);
         QCOMPARE(upDown->Position(), std::int16_t(10));
+
+        w.Show();
+        edit->SetFocus();
+        QTest::keyClick(edit->Widget(), Qt::Key_Up);
+        QTest::keyClick(edit->Widget(), Qt::Key_Up);
+        QTest::keyClick(edit->Widget(), Qt::Key_Down);
+        QCOMPARE(upDown->Position(), std::int16_t(11));
+        QCOMPARE(QString::fromStdString(edit->GetText()), QStringLiteral("11"));
     }
 
     void ownerDrawnListBoxPaintsThroughItsEvent() {
