@@ -9,11 +9,16 @@
 #include "searchfixture.h"
 #include "ui/uilicensesearch.h"
 #include "vcl/application.h"
+#include "vcl/errors.h"
 #include "vcl/forms/comctrls.h"
+#include "vcl/forms/graphics.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
 #include "win/messagebox.h"
+#include "win/resources.h"
 
+#include <QDir>
+#include <QListWidget>
 #include <QTest>
 
 using kls::test::Entries;
@@ -56,7 +61,9 @@ private slots:
     void stopQuestion();
     void directoryError();
     void closeWaitsForTheWalk();
+    void drawsTheBitmapBeforeEachEntry();
     void searchLicenses();
+    void missingLayout();
 
 private:
     // Runs the dialog as SearchLicenses does, but keeps it for a look afterwards.
@@ -199,6 +206,24 @@ void TestUILicenseSearch::closeWaitsForTheWalk() {
     QCOMPARE(FList->Count(), 3);
 }
 
+// Purple is the bitmap's transparent colour: the background shows there.
+void TestUILicenseSearch::drawsTheBitmapBeforeEachEntry() {
+    MessageBoxes boxes;
+    QCOMPARE(Run(Criteria("O=Acme", false)), 1);
+    auto* listBox = Control<vcl::TListBox>(FDialog.get(), "ListBox");
+    const QImage bitmap = FDialog->ProductBitmap().Image().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!bitmap.isNull());
+    QCOMPARE(bitmap.pixelColor(0, 0), QColor(128, 0, 128));
+    const QImage shown = static_cast<QListWidget*>(listBox->Widget())
+                             ->viewport()
+                             ->grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const vcl::TRect item = listBox->ItemRect(1);
+    QCOMPARE(shown.pixelColor(item.Left + 2 + 8, item.Top + 8), bitmap.pixelColor(8, 8));
+    QVERIFY(shown.pixelColor(item.Left + 2, item.Top) != QColor(128, 0, 128));
+}
+
 void TestUILicenseSearch::searchLicenses() {
     cleanup();
     FList = std::make_unique<kls::TProductList>();
@@ -212,6 +237,22 @@ void TestUILicenseSearch::searchLicenses() {
     QVERIFY(!kls::LicenseSearchCancelled());
     QVERIFY(!kls::LicenseSearchError(-601, "X"));
     QVERIFY(boxes.shown.empty());
+}
+
+// A resource module without the dialog's layout: a clear error, no walk, and
+// the product list as it was.
+void TestUILicenseSearch::missingLayout() {
+    cleanup();
+    FList = std::make_unique<kls::TProductList>();
+    FList->AddObject("KLS:Publisher=Kept+KLS:Product=Entry.O=Acme", nullptr);
+    const win::HMODULE host = kls::TextModule;
+    kls::SetTextModule(win::RegisterResourceModule(
+        QDir(qEnvironmentVariable("KLS_TEST_DATA")).filePath("discovery/texts")));
+    QVERIFY_THROWS_EXCEPTION(vcl::EResNotFound,
+                             kls::SearchLicenses(FList.get(), Criteria("O=Acme", true)));
+    kls::SetTextModule(host);
+    QCOMPARE(kls::FormUILicenseSearch, nullptr);
+    QCOMPARE(FList->Count(), 1);
 }
 
 QTEST_MAIN(TestUILicenseSearch)
