@@ -214,11 +214,9 @@ void TestUILicenseSearch::drawsTheBitmapBeforeEachEntry() {
     const QImage bitmap = FDialog->ProductBitmap().Image().convertToFormat(QImage::Format_RGB32);
     QVERIFY(!bitmap.isNull());
     QCOMPARE(bitmap.pixelColor(0, 0), QColor(128, 0, 128));
-    const QImage shown = static_cast<QListWidget*>(listBox->Widget())
-                             ->viewport()
-                             ->grab()
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    auto* list = static_cast<QListWidget*>(listBox->Widget());
+    list->doItemsLayout(); // the hidden list lays its items out now
+    const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const vcl::TRect item = listBox->ItemRect(1);
     QCOMPARE(shown.pixelColor(item.Left + 2 + 8, item.Top + 8), bitmap.pixelColor(8, 8));
     QVERIFY(shown.pixelColor(item.Left + 2, item.Top) != QColor(128, 0, 128));
