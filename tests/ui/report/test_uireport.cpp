@@ -18,11 +18,13 @@
 #include "vcl/forms/printers.h"
 #include "vcl/forms/stdctrls.h"
 #include "vcl/list.h"
+#include "win/resources.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPrinter>
 #include <QTest>
 #include <cmath>
@@ -192,6 +194,43 @@ private slots:
         QCOMPARE(FForm->DaysInRange(), 30);
         QCOMPARE(FForm->DaysBeforeLast(), 0);
         QVERIFY(!FForm->Report);
+    }
+
+    void layoutWithoutTheSummaryNamesIt() {
+        const win::HMODULE host = TextModule;
+        SetTextModule(
+            win::RegisterResourceModule(qEnvironmentVariable("KLS_TEST_DATA") + "/ui/report"));
+        try {
+            CreateForm<TFormAuditReport>();
+            SetTextModule(host);
+            QFAIL("a layout without the summary memo was accepted");
+        } catch (const vcl::Exception& e) {
+            SetTextModule(host);
+            QVERIFY2(e.Message().find("MemoSummary") != std::string::npos, e.Message().c_str());
+        }
+    }
+
+    void toolButtonsOpenTheirMenusBelowThem_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("print") << "SpeedButtonPrint"
+                               << "PopupMenuPrint";
+        QTest::newRow("save") << "SpeedButtonSave"
+                              << "PopupMenuSave";
+    }
+    void toolButtonsOpenTheirMenusBelowThem() {
+        QFETCH(QString, button);
+        QFETCH(QString, menu);
+        Show(HourlyFile(50));
+        FForm->Show();
+        auto* control = Control<vcl::TControl>(button.toLatin1().constData());
+        auto* popup = Control<vcl::TPopupMenu>(menu.toLatin1().constData());
+        control->Click();
+        QTRY_VERIFY(popup->Menu()->isVisible());
+        const vcl::TPoint corner = control->ClientToScreen({0, control->Height()});
+        QCOMPARE(popup->Menu()->pos(), QPoint(corner.X, corner.Y));
+        popup->Menu()->hide();
+        FForm->Hide();
     }
 
     void chartFoldsHoursIntoGroups() {
