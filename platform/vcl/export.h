@@ -3,5 +3,8 @@
 #if defined(KLSVCL_BUILD)
 #define KLSVCL_EXPORT __attribute__((visibility("default")))
 #else
-#define KLSVCL_EXPORT
+// Default visibility on the using side too: inline members of the layer's
+// classes (the class-information records of VCL_CLASS) then have one copy
+// in the process, not a hidden one in every shared object that uses them.
+#define KLSVCL_EXPORT __attribute__((visibility("default")))
 #endif

@@ -4,6 +4,7 @@
 #include "vcl/errors.h"
 #include "vcl/forms/forms.h"
 #include "vcl/forms/graphics.h"
+#include "vcl/forms/layout.h"
 #include "vcl/forms/printers.h"
 
 #include <QChart>
@@ -34,6 +35,12 @@ int pixelsNear(const QImage& image, QColor color) {
                 ++count;
         }
     return count;
+}
+
+QByteArray chartLayout(const QByteArray& body) {
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><class>TForm</class><widget class="TForm" name="FormReport">)") +
+           body + "</widget></ui>";
 }
 
 QImage drawn(TChart& chart, int width, int height) {
@@ -67,6 +74,8 @@ public:
 class TestChart : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { RegisterChartClasses(); }
+
     void seriesAndAutomaticAxesFollowAddAndClear() {
         ChartFixture f;
         QCOMPARE(f.Chart->SeriesCount(), 2);
@@ -267,6 +276,75 @@ private slots:
         QCOMPARE(f.Used->ParentChart(), nullptr);
         f.Used->AddXY(2, 2); // still usable on its own
         QCOMPARE(f.Used->Count(), 2);
+    }
+    void layoutCreatesChartAndSeries() {
+        const QByteArray layout = chartLayout(R"(
+  <widget class="TLineSeries" name="SeriesUsed">
+    <property name="ParentChart"><string>ChartLicenseUsage</string></property>
+    <property name="Title"><string>In use</string></property>
+    <property name="SeriesColor"><color><red>255</red><green>0</green><blue>0</blue></color></property>
+    <property name="XValues.DateTime"><bool>true</bool></property>
+  </widget>
+  <widget class="TChart" name="ChartLicenseUsage">
+    <property name="geometry"><rect><x>0</x><y>0</y><width>500</width><height>300</height></rect></property>
+    <property name="Title.Text"><stringlist><string>Usage</string></stringlist></property>
+    <property name="Legend.Alignment"><enum>laBottom</enum></property>
+    <property name="LeftAxis.Title.Caption"><string>Licences</string></property>
+    <property name="LeftAxis.Minimum"><double>-2.5</double></property>
+    <property name="BottomAxis.DateTimeFormat"><string>d/M hh:mm</string></property>
+  </widget>
+  <widget class="TLineSeries" name="SeriesTest">
+    <property name="ParentChart"><string>ChartLicenseUsage</string></property>
+  </widget>
+)");
+        vcl::TForm form(nullptr);
+        vcl::ReadLayout(&form, layout, "TFormReport");
+        auto* chart = vcl::RequireComponent<TChart>(&form, "ChartLicenseUsage");
+        auto* used = vcl::RequireComponent<TLineSeries>(&form, "SeriesUsed");
+        QCOMPARE(chart->SeriesCount(), 2);
+        QCOMPARE(used->ParentChart(), chart);
+        QCOMPARE(QString::fromStdString(used->Title()), QStringLiteral("In use"));
+        QCOMPARE(used->SeriesColor(), vcl::clRed);
+        QVERIFY(used->XValues()->DateTime());
+        QCOMPARE(chart->Width(), 500);
+        QCOMPARE(QString::fromStdString(chart->Title()->Text()->Strings(0)),
+                 QStringLiteral("Usage"));
+        QCOMPARE(chart->Legend()->Alignment(), TLegendAlignment::laBottom);
+        QCOMPARE(QString::fromStdString(chart->LeftAxis()->Title()->Caption()),
+                 QStringLiteral("Licences"));
+        QCOMPARE(chart->LeftAxis()->Minimum(), -2.5);
+        QVERIFY(chart->LeftAxis()->AutomaticMaximum());
+    }
+
+    void layoutErrorsNameTheCulprit_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown property") << QByteArray(R"(<widget class="TChart" name="Chart1">
+                 <property name="View3D"><bool>false</bool></property></widget>)")
+                                          << QStringLiteral("View3D");
+        QTest::newRow("parent chart is no chart")
+            << QByteArray(R"(<widget class="TLabel" name="Label1"/>
+                 <widget class="TLineSeries" name="Series1">
+                 <property name="ParentChart"><string>Label1</string></property></widget>)")
+            << QStringLiteral("Label1");
+        QTest::newRow("parent chart missing")
+            << QByteArray(R"(<widget class="TLineSeries" name="Series1">
+                 <property name="ParentChart"><string>Chart9</string></property></widget>)")
+            << QStringLiteral("Chart9");
+        QTest::newRow("bad legend alignment") << QByteArray(R"(<widget class="TChart" name="Chart1">
+                 <property name="Legend.Alignment"><enum>laMiddle</enum></property></widget>)")
+                                              << QStringLiteral("laMiddle");
+    }
+    void layoutErrorsNameTheCulprit() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        vcl::TForm form(nullptr);
+        try {
+            vcl::ReadLayout(&form, chartLayout(body), "TFormReport");
+            QFAIL("no error");
+        } catch (const vcl::EReadError& e) {
+            QVERIFY2(QString::fromStdString(e.Message()).contains(message), e.Message().c_str());
+        }
     }
 };
 
