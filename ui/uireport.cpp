@@ -107,7 +107,6 @@ void TFormAuditReport::Create() {
     PublishReportHandlers();
     chart::RegisterChartClasses();
     TFormInDLL::Create();
-    Report.reset();
     TabbedNotebook1->TabFont()->Assign(*TabbedNotebook1->Font());
     SetPosition(vcl::TPosition::poDefault);
     for (vcl::TDateTimePicker* picker : {DateTimePickerFrom, DateTimePickerTo}) {

@@ -20,7 +20,6 @@ class TOpenDialog;
 class TPopupMenu;
 class TPrintDialog;
 class TSaveDialog;
-class TSpeedButton;
 class TStream;
 class TTabbedNotebook;
 struct TMessage;

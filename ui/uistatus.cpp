@@ -5,6 +5,8 @@
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
 
+#include <initializer_list>
+
 namespace kls {
 
 TFormUIStatus* StatusForm = nullptr;
@@ -21,7 +23,8 @@ void TFormUIStatus::Create() {
     LabelTmpSummData = require("LabelTmpSummData");
     LabelTmpCheckingOverage = require("LabelTmpCheckingOverage");
     ProgressBar = vcl::RequireComponent<vcl::TProgressBar>(this, "ProgressBar");
-    vcl::RequireComponent<vcl::TLabel>(this, "LabelIntro");
+    // The introduction stays as the layout shows it.
+    require("LabelIntro");
 
     LabelProductName->SetCaption({});
     LabelContextStr->SetCaption({});
