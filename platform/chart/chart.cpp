@@ -253,7 +253,6 @@ void TChart::Apply() {
 
     const QColor background = vcl::ColorToQColor(Color());
     FQtChart->setBackgroundBrush(background);
-    Widget()->setBackgroundRole(QPalette::Window);
     static_cast<QChartView*>(Widget())->setBackgroundBrush(background);
 
     FQtChart->setTitle(joinedLines(FTitle->Text()));

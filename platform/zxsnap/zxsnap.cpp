@@ -5,6 +5,7 @@
 #include "zxsnap/browserdialog.h"
 
 #include <QApplication>
+#include <QThread>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 // The record that the last browser call reported; it lives as long as the library.
 ZXABrowserResult browserResult;
 
-// The class names may come from anywhere: a count out of all reason offers none.
+// The count comes from the caller: one out of all reason offers the first names only.
 constexpr int32_t maxFilters = 256;
 
 std::vector<std::string> askFilters(ZXABrowserCallback callback) {
@@ -43,9 +44,10 @@ QWidget* ownerWindow(void* owner) {
 
 extern "C" int32_t ZXALaunchDSFlatBrowser(void* owner, int32_t, const char* startContext, int32_t,
                                           int32_t, int32_t, int32_t, ZXABrowserCallback callback) {
-    // Without a callback nothing could be reported; without an application
-    // no window can be shown.
-    if (!callback || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // Without a callback nothing could be reported; a window needs the
+    // application and its thread.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!callback || !app || QThread::currentThread() != app->thread())
         return 1;
     const std::string start =
         startContext ? std::string(startContext, strnlen(startContext, ZXA_START_CONTEXT_CHARS))

@@ -4,7 +4,8 @@
 //
 // ZXALaunchDSFlatBrowser shows a modal dialog with the directory tree and
 // returns when it is closed: 0 when the user chose an object, 1 when nothing
-// was chosen (cancelled, or the directory could not be read). While it runs
+// was chosen (cancelled, or the directory could not be read; also at once
+// without a callback or off the application's thread). While it runs
 // it calls back the caller:
 //
 //   ZXA_MSG_FILTER_COUNT  wParam: address of an int32_t that receives the

@@ -266,6 +266,16 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(vcl::EPrinter, f.Chart->PrintPartial(vcl::Rect(0, 0, 100, 100)));
     }
 
+    void aPrinterThatFailsEndsTheJob() {
+        ChartFixture f;
+        f.Used->AddXY(0, 1);
+        vcl::TPrinter* printer = vcl::Printer();
+        printer->SetOutputFileName("/nonexistent-folder/chart.pdf");
+        QVERIFY_THROWS_EXCEPTION(vcl::EPrinter, f.Chart->Print());
+        printer->SetOutputFileName({});
+        QVERIFY(!printer->Printing());
+    }
+
     void seriesAndChartMayGoInEitherOrder() {
         ChartFixture f;
         f.Used->AddXY(1, 1);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using zxsnap::BrowserDialog;
 
@@ -317,14 +318,21 @@ private slots:
         QCOMPARE(gState.Result, nullptr);
     }
 
-    void withoutACallbackNothingIsShown() {
+    void refusedWithoutCallbackOrOffTheMainThread() {
+        useFilters(kContainers);
         bool shown = false;
         QPointer<QTimer> waiting = whenBrowserShows([&](QDialog* dialog) {
             shown = true;
             dialog->reject();
         });
         QCOMPARE(Browse(nullptr, 0, "[Root]", 0, 0, 0, 4, nullptr), 1);
+        int32_t offThread = -1;
+        std::thread worker(
+            [&] { offThread = Browse(nullptr, 0, "[Root]", 0, 0, 0, 4, browserCallback); });
+        worker.join();
+        QCOMPARE(offThread, 1);
         QVERIFY(!shown);
+        QVERIFY(gState.Messages.isEmpty());
         delete waiting.data();
     }
 
