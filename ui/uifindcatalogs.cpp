@@ -308,10 +308,15 @@ void TFormUICatalogSearch::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TR
 }
 
 std::string SearchCatalogs(SearchParams Criteria) {
-    // The dialog of the previous search goes now; a walk of it still ending
-    // no longer reaches it.
-    delete FormUICatalogSearch;
     FormUICatalogSearch = nullptr;
+    // Freed when the search is over, also while its walk is still ending:
+    // that walk's reports then no longer reach it.
+    struct Release {
+        ~Release() {
+            delete FormUICatalogSearch; // owned by the application until now
+            FormUICatalogSearch = nullptr;
+        }
+    } release;
     FormUICatalogSearch = CreateOwnedForm<TFormUICatalogSearch>(*vcl::Application());
     if (FormUICatalogSearch->Run(Criteria) == vcl::mrOk)
         return FormUICatalogSearch->ChosenCatalog();

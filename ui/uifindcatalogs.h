@@ -123,8 +123,7 @@ private:
     std::shared_ptr<TCatalogSearchLink> FLink;
 };
 
-// The catalog-search dialog of the last search; it stays, hidden, until the
-// next search replaces it.
+// The catalog-search dialog while SearchCatalogs runs, else none.
 extern TFormUICatalogSearch* FormUICatalogSearch;
 
 // Walks for catalogs as Criteria say; the chosen catalog's name, or empty.

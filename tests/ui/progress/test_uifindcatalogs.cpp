@@ -58,7 +58,6 @@ class TestUIFindCatalogs : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
     // Where to look.
     void startAtRoot();
     void fillCriteria_data();
@@ -88,11 +87,6 @@ void TestUIFindCatalogs::initTestCase() {
     FRun = std::make_unique<kls::test::RunContext>();
     FBrowser = std::make_unique<FakeBrowser>();
     QVERIFY2(FBrowser->Library >= 32, "the test browser is not found");
-}
-
-void TestUIFindCatalogs::cleanup() {
-    delete kls::FormUICatalogSearch;
-    kls::FormUICatalogSearch = nullptr;
 }
 
 std::unique_ptr<kls::TFormUICatalogSearch> TestUIFindCatalogs::NewSearchDialog() {
@@ -224,6 +218,7 @@ void TestUIFindCatalogs::chooseAfterTheWalk() {
             dialog->ListBox()->SetItemIndex(1);
             dialog->ListBoxClick(dialog->ListBox());
             QVERIFY(use->Enabled() && use->Default());
+            QCOMPARE(Control<vcl::TLabel>(dialog, "LabelFoundNum")->Caption(), std::string("2"));
             use->Click();
         });
         return win::IDOK;
@@ -233,10 +228,7 @@ void TestUIFindCatalogs::chooseAfterTheWalk() {
     QCOMPARE(boxes.shown[0].Text, kls::LoadText(33099));
     QCOMPARE(boxes.shown[0].Caption, kls::LoadText(33024));
     QCOMPARE(boxes.shown[0].Flags, win::MB_OK | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
-    // The dialog stays, hidden, until the next search.
-    QVERIFY(kls::FormUICatalogSearch && !kls::FormUICatalogSearch->Visible());
-    QCOMPARE(Control<vcl::TLabel>(kls::FormUICatalogSearch, "LabelFoundNum")->Caption(),
-             std::string("2"));
+    QCOMPARE(kls::FormUICatalogSearch, nullptr);
 }
 
 void TestUIFindCatalogs::noCatalogFound() {
@@ -267,17 +259,19 @@ void TestUIFindCatalogs::chooseWhileWalking() {
 }
 
 // Cancel after a choice made while the walk runs closes at once with 2. The
-// walk still ending never reaches the next search's dialog.
+// dialog may go before the walk has ended; that walk then reaches neither
+// it nor the next search's dialog.
 void TestUIFindCatalogs::cancelWhileTerminating() {
     MessageBoxes boxes;
-    kls::FormUICatalogSearch = kls::CreateOwnedForm<kls::TFormUICatalogSearch>(*vcl::Application());
-    kls::TFormUICatalogSearch* first = kls::FormUICatalogSearch;
-    kls::test::OnFirstEntry(*first->ListBox(), [first] {
+    auto first = NewSearchDialog();
+    kls::test::OnFirstEntry(*first->ListBox(), [&first] {
         first->ListBox()->SetItemIndex(0);
-        Control<vcl::TButton>(first, "ButtonUseCatalog")->Click();
-        Control<vcl::TButton>(first, "ButtonCancel")->Click();
+        Control<vcl::TButton>(first.get(), "ButtonUseCatalog")->Click();
+        Control<vcl::TButton>(first.get(), "ButtonCancel")->Click();
     });
     QCOMPARE(first->Run(Criteria("*")), 2);
+    QCOMPARE(first->ChosenCatalog(), kMaster);
+    first.reset();
     QVERIFY(boxes.shown.empty());
 
     boxes.answer = [](const vcl::TMessageBoxRequest&) {
