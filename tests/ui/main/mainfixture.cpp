@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace kls::test {
@@ -56,15 +58,20 @@ ModalWatcher::ModalWatcher(Answer OnModal, const vcl::TForm* Ignored)
     : FTimer(std::make_unique<QTimer>()) {
     FTimer->setInterval(5);
     QObject::connect(FTimer.get(), &QTimer::timeout, [this, OnModal = std::move(OnModal), Ignored] {
+        // A form is answered once per modal run.
+        std::erase_if(FAnswered, [](const QPointer<QWidget>& widget) {
+            auto* form =
+                widget ? dynamic_cast<vcl::TForm*>(vcl::TControl::FromWidget(widget)) : nullptr;
+            return form == nullptr || !form->IsModal();
+        });
         QWidget* widget = QApplication::activeModalWidget();
         auto* form = dynamic_cast<vcl::TForm*>(vcl::TControl::FromWidget(widget));
         if (form == nullptr || form == Ignored || !form->IsModal() ||
-            form->ModalResult() != vcl::mrNone)
+            std::find(FAnswered.begin(), FAnswered.end(), widget) != FAnswered.end())
             return;
+        FAnswered.emplace_back(widget);
         Seen << QString::fromStdString(form->ClassName());
         OnModal(*form, form->ClassName());
-        if (form->IsModal() && form->ModalResult() == vcl::mrNone)
-            form->SetModalResult(vcl::mrCancel);
     });
     FTimer->start();
 }

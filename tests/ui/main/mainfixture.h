@@ -6,12 +6,15 @@
 #include "dirlib/kds.h"
 #include "discovery/productlist.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -57,9 +60,9 @@ inline const std::string kWidgetBeta = "KLS:Publisher=ACME+KLS:Product=Widget+KL
 inline const std::string kToolAcme = "KLS:Publisher=Zed+KLS:Product=Tool+KLS:Version=1.O=Acme";
 inline const std::string kPlainWidgetBeta = "Publisher=ACME+Product=Widget+Version=2.O=Beta";
 
-// Answers every modal form but the ignored one as soon as it runs: Answer
-// gets the form and its class name and must end its modal run (the watcher
-// cancels it when Answer leaves it running).
+// Hands every modal form but the ignored one to Answer once per modal run,
+// as soon as the run begins. Answer must not block (start nested modal runs
+// from a timer of their own); a form it leaves running stays open.
 class ModalWatcher {
 public:
     using Answer = std::function<void(vcl::TForm& Form, const std::string& ClassName)>;
@@ -73,6 +76,7 @@ public:
 
 private:
     std::unique_ptr<QTimer> FTimer;
+    std::vector<QPointer<QWidget>> FAnswered;
 };
 
 // Runs Step from the event loop as soon as Shown() holds (a modal run has begun).

@@ -1,13 +1,18 @@
 #include "dirlib/mbstring.h"
 #include "host/kit/DFMInDLL.h"
+#include "host/kit/MiLabel.h"
 #include "host/texts.h"
 #include "mainfixture.h"
+#include "ui/runobjects.h"
 #include "ui/uiaudit.h"
+#include "ui/uiwizard.h"
 #include "usage/briefsummary.h"
 #include "vcl/format.h"
+#include "vcl/forms/comctrls.h"
 #include "vcl/forms/dialogs.h"
 #include "vcl/forms/forms.h"
 #include "vcl/forms/grids.h"
+#include "vcl/forms/layout.h"
 #include "vcl/forms/printers.h"
 #include "vcl/forms/stdctrls.h"
 #include "vcl/list.h"
@@ -56,6 +61,8 @@ private slots:
     void groupSumsUnlimitedAndLatestTime();
     void sameNameApartFormsTwoGroups();
     void selectedSummaries();
+    void createReportStartsTheWizardOnTheSelection_data();
+    void createReportStartsTheWizardOnTheSelection();
     void drawsOverLimitRedAndBitmapsTransparent();
     void printsHeaderFirstAndGroupsAfterEmptyLine();
     void cancelledPrintPrintsNothing();
@@ -205,6 +212,45 @@ void TestAudit::selectedSummaries() {
     QCOMPARE(list(3), (std::vector<void*>{sales}));
     QCOMPARE(list(4), (std::vector<void*>{tool}));
     QCOMPARE(list(0), std::vector<void*>{});
+}
+
+void TestAudit::createReportStartsTheWizardOnTheSelection_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("firstPage");
+    QTest::addColumn<int>("contexts");
+    QTest::addColumn<int>("toMakeText");
+    QTest::newRow("group of two") << 1 << 0 << 2 << 33102;
+    QTest::newRow("one container") << 3 << 2 << 1 << 33101;
+    QTest::newRow("group of one") << 4 << 2 << 1 << 33101;
+}
+
+void TestAudit::createReportStartsTheWizardOnTheSelection() {
+    QFETCH(int, row);
+    QFETCH(int, firstPage);
+    QFETCH(int, contexts);
+    QFETCH(int, toMakeText);
+    FRun->Add(kWidgetLab, 1, 2);
+    FRun->Add(kWidgetSales, 1, 2);
+    FRun->Add(kToolAcme, 1, 2);
+    TFormAudit* audit = MakeAudit();
+    std::unique_ptr<TFormAuWizard> wizard = CreateForm<TFormAuWizard>();
+    FormAuWizard = wizard.get();
+    audit->StringGridProducts()->SetRow(row);
+    int page = -1, listed = -1;
+    QString toMake;
+    WhenShown([&] { return wizard->IsModal(); },
+              [&] {
+                  page = wizard->Notebook()->PageIndex();
+                  listed = wizard->CheckListBoxDNAdded()->Items()->Count();
+                  toMake = win::ToQString(
+                      vcl::RequireComponent<TMIRLLabel>(wizard.get(), "LabelToMake")->GetText());
+                  wizard->CancelButton()->Click();
+              });
+    audit->ButtonCreateReportClick(nullptr);
+    FormAuWizard = nullptr;
+    QCOMPARE(page, firstPage);
+    QCOMPARE(listed, contexts);
+    QCOMPARE(toMake.trimmed(), Text(std::uint16_t(toMakeText)));
 }
 
 void TestAudit::drawsOverLimitRedAndBitmapsTransparent() {
