@@ -37,7 +37,6 @@ public:
 
     // Read by the search thread's cancel query, on the thread's side.
     bool CancelRequested() const { return FCancelRequested.load(); }
-    vcl::TListBox* ListBox() const { return FListBox; }
     const vcl::TBitmap& ProductBitmap() const { return *FProductBitmap; }
 
     // The search thread has ended: once the failed objects posted so far

@@ -100,10 +100,9 @@ void TFormFindCatalogs::FillCriteria(SearchParams& Criteria) const {
     Criteria.Subtree = RadioButtonCatReadSubTree->Checked() ? 1 : 0;
 }
 
-std::int32_t TFormFindCatalogs::AnswerBrowser(std::uint32_t Message, std::intptr_t Param3,
-                                              std::intptr_t Param4) {
+void TFormFindCatalogs::AnswerBrowser(std::uint32_t Message, std::intptr_t Param3,
+                                      std::intptr_t Param4) {
     AnswerBrowserMessage(Message, Param3, Param4, *BrowserFilters, BrowserResult);
-    return 0;
 }
 
 void TFormFindCatalogs::BitBtnCatSrchStartContextClick(vcl::TObject*) {

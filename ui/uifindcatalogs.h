@@ -43,7 +43,7 @@ public:
     void FillCriteria(SearchParams& Criteria) const;
 
     // The browser's callback through the current find-catalogs dialog.
-    std::int32_t AnswerBrowser(std::uint32_t Message, std::intptr_t Param3, std::intptr_t Param4);
+    void AnswerBrowser(std::uint32_t Message, std::intptr_t Param3, std::intptr_t Param4);
 
     void BitBtnCatSrchStartContextClick(vcl::TObject* Sender);
     void ButtonCatSrchStartAtRootClick(vcl::TObject* Sender);
