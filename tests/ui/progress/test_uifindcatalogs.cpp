@@ -68,6 +68,7 @@ private slots:
     // The walk.
     void chooseAfterTheWalk();
     void noCatalogFound();
+    void directoryError();
     void chooseWhileWalking();
     void cancelWhileTerminating();
     void stopQuestion_data();
@@ -237,6 +238,19 @@ void TestUIFindCatalogs::noCatalogFound() {
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].Text, kls::LoadText(33100));
     QCOMPARE(boxes.shown[0].Flags, win::MB_OK | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
+}
+
+// A start that does not exist: the directory error box, owned by the
+// dialog's window, then the end with no catalog.
+void TestUIFindCatalogs::directoryError() {
+    MessageBoxes boxes;
+    kls::SearchParams criteria = Criteria("*");
+    kls::FillSearchField(criteria.StartContext, "OU=Nowhere.O=Acme");
+    QCOMPARE(kls::SearchCatalogs(criteria), std::string());
+    QCOMPARE(boxes.shown.size(), std::size_t(2));
+    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(33024));
+    QVERIFY(boxes.shown[0].Flags & win::MB_TASKMODAL);
+    QCOMPARE(boxes.shown[1].Text, kls::LoadText(33100));
 }
 
 // Choosing while the walk runs stops it; its end closes the dialog with the
