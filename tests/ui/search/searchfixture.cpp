@@ -11,7 +11,6 @@
 #include "vcl/forms/stdctrls.h"
 #include "win/resources.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -75,20 +74,18 @@ RunFixture::~RunFixture() {
     SetRunKDS(nullptr);
 }
 
-void WhenModal(const std::string& className, std::function<void(vcl::TForm&)> step) {
+void WhenModal(std::function<vcl::TForm*()> form, std::function<void(vcl::TForm&)> step) {
     auto* timer = new QTimer; // deletes itself once the step ran
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, className, step = std::move(step)] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* form = dynamic_cast<vcl::TForm*>(vcl::TControl::FromWidget(window));
-            if (form && form->IsModal() && form->Showing() && form->ClassName() == className) {
-                timer->stop();
-                timer->deleteLater();
-                step(*form);
-                return;
-            }
-        }
-    });
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, form = std::move(form), step = std::move(step)] {
+                         vcl::TForm* shown = form();
+                         if (!shown || !shown->IsModal())
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         step(*shown);
+                     });
     timer->start();
 }
 

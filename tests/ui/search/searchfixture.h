@@ -42,8 +42,8 @@ private:
     std::unique_ptr<TFormErrObectsNotFound> FNotFound;
 };
 
-// Runs Step once the application's modal form is of class T.
-void WhenModal(const std::string& className, std::function<void(vcl::TForm&)> step);
+// Runs Step once the form that Form names runs modally.
+void WhenModal(std::function<vcl::TForm*()> form, std::function<void(vcl::TForm&)> step);
 void Press(vcl::TButton* button);
 
 } // namespace kls::test
