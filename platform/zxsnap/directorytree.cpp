@@ -18,13 +18,14 @@ bool sameText(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-} // namespace
-
-std::string ChildName(const std::string& leaf, const std::string& parent) {
+// The full name of the entry called `leaf` directly below `parent`.
+std::string childName(const std::string& leaf, const std::string& parent) {
     if (parent.empty() || sameText(parent, ZX_ROOT_NAME))
         return leaf;
     return leaf + "." + parent;
 }
+
+} // namespace
 
 void CopyName(const std::string& name, char* dest, std::size_t chars) {
     std::size_t length = 0;
@@ -88,7 +89,7 @@ void DirectoryTree::ReadReply(const std::string& parent, std::vector<TreeEntry>&
         }
         TreeEntry entry;
         entry.Leaf = leaf;
-        entry.FullName = ChildName(entry.Leaf, parent);
+        entry.FullName = childName(entry.Leaf, parent);
         entry.BaseClass = info.baseClass;
         entry.Container = (info.objectFlags & (ZX_OBJ_CONTAINER | ZX_OBJ_CONTAINER_ALIAS)) != 0;
         const bool known = std::any_of(entries.begin(), entries.end(), [&](const TreeEntry& e) {

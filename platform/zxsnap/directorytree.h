@@ -50,9 +50,6 @@ private:
     std::string FError;
 };
 
-// The full name of the entry called `leaf` directly below `parent`.
-std::string ChildName(const std::string& leaf, const std::string& parent);
-
 // Copies `name` into `dest` (room for `chars` bytes and a zero), cut at a
 // whole character when it is longer.
 void CopyName(const std::string& name, char* dest, std::size_t chars);
