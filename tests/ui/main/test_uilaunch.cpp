@@ -1,0 +1,219 @@
+#include "console/usagestore/usagestore.h"
+#include "host/libinit.h"
+#include "host/texts.h"
+#include "mainfixture.h"
+#include "tools/mkdemo/demooutput.h"
+#include "tools/mkdemo/demotree.h"
+#include "ui/runobjects.h"
+#include "ui/uiaudit.h"
+#include "ui/uilaunch.h"
+#include "ui/uimain.h"
+#include "ui/uireport.h"
+#include "ui/uiwizard.h"
+#include "usage/briefsummary.h"
+#include "vcl/forms/comctrls.h"
+#include "vcl/forms/dialogs.h"
+#include "vcl/forms/grids.h"
+#include "vcl/forms/layout.h"
+#include "vcl/forms/menus.h"
+#include "vcl/forms/stdctrls.h"
+#include "vcl/list.h"
+#include "win/codepage.h"
+#include "win/resources.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kls;
+using namespace kls::test;
+
+namespace {
+
+constexpr std::uint16_t txNothingFound = 33075;
+
+// Confirms a tree walk below the start context with the given publisher pattern.
+void ConfirmWalk(vcl::TForm& dialog, const std::string& publisher) {
+    vcl::RequireComponent<vcl::TTabbedNotebook>(&dialog, "Notebook")->SetPageIndex(0);
+    vcl::RequireComponent<vcl::TEdit>(&dialog, "EditWalkScope")->SetText("[Root]");
+    vcl::RequireComponent<vcl::TRadioButton>(&dialog, "RadioButtonReadSubtree")->SetChecked(true);
+    vcl::RequireComponent<vcl::TEdit>(&dialog, "EditPublisher")->SetText(publisher);
+    vcl::RequireComponent<vcl::TButton>(&dialog, "ButtonOk")->Click();
+}
+
+// Every reference of a run is empty.
+bool RunIsOver() {
+    return FormKLSAuditMain == nullptr && FormAuditReport == nullptr && FormAuWizard == nullptr &&
+           FormOptions == nullptr && FormErrObectsNotFound == nullptr && RunProject == nullptr &&
+           RunProductList() == nullptr && FormAudit == nullptr;
+}
+
+} // namespace
+
+class TestLaunch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void walkAuditReportAndClose();
+    void cancelAtTheFirstDialogEndsTheRun();
+    void walkFindingNothingStillShowsTheWindow();
+    void secondLaunchStartsAfresh();
+    void missingLayoutEndsTheRunWithAMessage();
+
+private:
+    std::int32_t Launch() { return LaunchKLSReporting(FTreeName.c_str(), "[Root]"); }
+
+    QTemporaryDir FData;
+    std::string FTreeName;
+    std::vector<std::string> FMessages;
+};
+
+void TestLaunch::initTestCase() {
+    QVERIFY(FData.isValid());
+    const mkdemo::DemoDirectory demo = mkdemo::BuildDemoDirectory(1, 12);
+    mkdemo::WriteDemoFiles(demo, FData.path().toStdString());
+    FTreeName = demo.treeName;
+    const QDir dir(FData.path());
+    qputenv("ZX_DIRECTORY", QFile::encodeName(dir.filePath(mkdemo::kDirectoryFile)));
+    qputenv("ZX_CATALOG_DB", QFile::encodeName(dir.filePath(mkdemo::kCatalogFile)));
+    usagestore::OpenSharedStore(dir.filePath(mkdemo::kUsageFile).toStdString());
+    const win::HMODULE module = win::LoadResourceModule(QStringLiteral(KLS_HOST_RESOURCE_FILE));
+    QVERIFY(module != 0);
+    InitLibrary(UsageStoreProfileQuery, UsageStoreSummaryQuery, module, "KLS Reporting Tool");
+}
+
+void TestLaunch::init() {
+    FMessages.clear();
+    vcl::SetMessageBoxAnswerer([this](const vcl::TMessageBoxRequest& request) {
+        FMessages.push_back(request.Text);
+        return 1;
+    });
+}
+
+void TestLaunch::cleanupTestCase() {
+    vcl::SetMessageBoxAnswerer({});
+    usagestore::CloseSharedStore();
+}
+
+void TestLaunch::walkAuditReportAndClose() {
+    QString summary;
+    QString productName;
+    int auditRows = 0;
+    ModalWatcher watcher([&](vcl::TForm& form, const std::string& name) {
+        if (name == "TFormPickFindLicenseMethod") {
+            ConfirmWalk(form, "*");
+        } else if (name == "TFormKLSAuditMain") {
+            if (!FormAuWizard->Visible() && summary.isEmpty()) {
+                // The report of the first container, through the wizard.
+                vcl::TStringGrid* grid = FormAudit->StringGridProducts();
+                auditRows = grid->RowCount();
+                grid->SetRow(2);
+                const auto* chosen =
+                    static_cast<const TBriefSummary*>(FormAudit->SelectedSummaries(2)->Items(0));
+                productName = win::ToQString(BuildProductName(*chosen->Version));
+                QTimer::singleShot(0, [] { FormAudit->ButtonCreateReportClick(nullptr); });
+            }
+        } else if (name == "TFormAuWizard") {
+            // Finish runs the report window modally: from a timer of its own.
+            auto* wizard = static_cast<TFormAuWizard*>(&form);
+            QTimer::singleShot(0, [wizard] { wizard->FinishButton()->Click(); });
+        } else if (name == "TFormAuditReport") {
+            summary =
+                win::ToQString(vcl::RequireComponent<vcl::TMemo>(&form, "MemoSummary")->GetText());
+            form.SetModalResult(vcl::mrCancel);
+            // Back in the main window, which ends the run with its own result.
+            QTimer::singleShot(0, [] { FormKLSAuditMain->SetModalResult(vcl::mrOk); });
+        }
+    });
+    QCOMPARE(Launch(), vcl::mrOk);
+    QCOMPARE(watcher.Seen.first(), "TFormPickFindLicenseMethod");
+    QVERIFY(watcher.Seen.contains("TFormUILicenseSearch"));
+    QVERIFY(watcher.Seen.contains("TFormAuWizard"));
+    QVERIFY(watcher.Seen.contains("TFormUIStatus"));
+    QVERIFY(watcher.Seen.contains("TFormAuditReport"));
+    QVERIFY2(auditRows > 2, "the walk found product containers");
+    QVERIFY2(!productName.isEmpty() && summary.contains(productName),
+             qPrintable("the summary names the chosen product: " + summary));
+    QCOMPARE(FMessages, std::vector<std::string>{});
+    QVERIFY(RunIsOver());
+}
+
+void TestLaunch::cancelAtTheFirstDialogEndsTheRun() {
+    ModalWatcher watcher([](vcl::TForm& form, const std::string&) {
+        QVERIFY(FormKLSAuditMain != nullptr && !FormKLSAuditMain->Visible());
+        form.SetModalResult(vcl::mrCancel);
+    });
+    QCOMPARE(Launch(), vcl::mrCancel);
+    QCOMPARE(watcher.Seen, QStringList{"TFormPickFindLicenseMethod"});
+    QVERIFY(RunIsOver());
+}
+
+void TestLaunch::walkFindingNothingStillShowsTheWindow() {
+    QString firstCell;
+    bool catalogInfoEnabled = true;
+    ModalWatcher watcher([&](vcl::TForm& form, const std::string& name) {
+        if (name == "TFormPickFindLicenseMethod") {
+            ConfirmWalk(form, "NoSuchPublisher*");
+        } else if (name == "TFormKLSAuditMain") {
+            firstCell = win::ToQString(FormAudit->StringGridProducts()->Cells(0, 1));
+            catalogInfoEnabled =
+                vcl::RequireComponent<vcl::TMenuItem>(&form, "MenuItemCatalogInformation1")
+                    ->Enabled();
+            form.Close();
+        }
+    });
+    QCOMPARE(Launch(), vcl::mrCancel); // the window's own result of a close
+    QVERIFY(watcher.Seen.contains("TFormKLSAuditMain"));
+    QCOMPARE(firstCell, Text(txNothingFound));
+    QVERIFY(!catalogInfoEnabled);
+    QVERIFY(RunIsOver());
+}
+
+void TestLaunch::secondLaunchStartsAfresh() {
+    {
+        ModalWatcher first([](vcl::TForm& form, const std::string& name) {
+            if (name == "TFormPickFindLicenseMethod")
+                ConfirmWalk(form, "*");
+            else if (name == "TFormKLSAuditMain")
+                form.Close();
+        });
+        Launch();
+        QVERIFY(RunIsOver());
+    }
+
+    int productsAtStart = -1;
+    bool tableAtStart = true;
+    ModalWatcher second([&](vcl::TForm& form, const std::string&) {
+        productsAtStart = RunProductList()->Count();
+        tableAtStart = FormAudit != nullptr;
+        form.SetModalResult(vcl::mrCancel);
+    });
+    QCOMPARE(Launch(), vcl::mrCancel);
+    QCOMPARE(productsAtStart, 0);
+    QVERIFY(!tableAtStart);
+    QVERIFY(RunIsOver());
+}
+
+void TestLaunch::missingLayoutEndsTheRunWithAMessage() {
+    // A resource module without the forms' layouts.
+    QTemporaryDir empty;
+    const win::HMODULE module = TextModule;
+    SetTextModule(win::RegisterResourceModule(empty.path()));
+    const std::int32_t result = Launch();
+    SetTextModule(module);
+    QCOMPARE(result, vcl::mrCancel);
+    QCOMPARE(FMessages.size(), std::size_t(1));
+    QVERIFY2(FMessages[0].find("TFormKLSAuditMain") != std::string::npos, FMessages[0].c_str());
+    QVERIFY(RunIsOver());
+}
+
+QTEST_MAIN(TestLaunch)
+#include "test_uilaunch.moc"
