@@ -5,6 +5,7 @@
 #include "win/library.h"
 #include "zxsnap/zxsnap.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kls {
@@ -26,7 +27,8 @@ struct LoadedLibrary {
     win::HMODULE Handle;
 };
 
-// The dialog's callback while its browser call runs (modal, main thread).
+// The browser calls back with the library's own signature; the dialog's
+// callback of the call in progress (modal, main thread) is reached from here.
 TBrowserCallback CurrentCallback = nullptr;
 
 std::int32_t ForwardToDialog(std::int32_t unused, std::uint32_t message, std::intptr_t third,
@@ -47,10 +49,14 @@ void AnswerBrowserMessage(std::uint32_t message, std::intptr_t third, std::intpt
             *reinterpret_cast<std::int32_t*>(third) = filters.Count();
         break;
     case BrowserFilterMessage:
-        // An index outside the list, or no buffer, is ignored rather than read past.
+        // An index outside the list, or no buffer, is ignored rather than read
+        // past; the copy never exceeds the browser's buffer.
         if (fourth && third >= 0 && third < filters.Count()) {
             const std::string entry = filters.Strings(static_cast<int>(third));
-            std::memcpy(reinterpret_cast<char*>(fourth), entry.c_str(), entry.size() + 1);
+            const std::size_t size = std::min<std::size_t>(entry.size(), ZXA_FILTER_NAME_BYTES - 1);
+            auto* buffer = reinterpret_cast<char*>(fourth);
+            std::memcpy(buffer, entry.data(), size);
+            buffer[size] = '\0';
         }
         break;
     default:

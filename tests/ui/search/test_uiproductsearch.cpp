@@ -124,6 +124,8 @@ void TestProductSearch::treeWalkRefillsTheList() {
     QCOMPARE(NotFoundEntries(FRun->NotFound()).size(), 1);
 
     WhenChoiceShown([&](TFormPickFindLicenseMethod& d) {
+        // The page saved by an earlier run does not count here.
+        vcl::RequireComponent<vcl::TTabbedNotebook>(&d, "Notebook")->SetPageIndex(0);
         vcl::RequireComponent<vcl::TButton>(&d, "ButtonWalkTreeStartAtRoot")->Click();
         PressOk(d);
     });
