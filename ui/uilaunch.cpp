@@ -32,7 +32,8 @@ public:
     TRun(const TRun&) = delete;
     TRun& operator=(const TRun&) = delete;
     ~TRun() {
-        // Only reached on a path that already failed: nothing more to report.
+        // After Free nothing is left; on a failed path this frees the rest,
+        // and a second failure there has nowhere to be reported.
         try {
             Free();
         } catch (...) {

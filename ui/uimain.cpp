@@ -75,7 +75,7 @@ void TFormKLSAuditMain::FormCreate(vcl::TObject*) {
 void TFormKLSAuditMain::FormShow(vcl::TObject*) {
     if (FormErrObectsNotFound != nullptr)
         win::PostMessageA(FormErrObectsNotFound->Handle(), UMSetOwnerWindow, 0,
-                          reinterpret_cast<win::LPARAM>(this));
+                          reinterpret_cast<win::LPARAM>(static_cast<vcl::TWinControl*>(this)));
     if (!FAuditCreated) {
         FormAudit = CreateOwnedForm<TFormAudit>(*this, PanelAudit());
         FAuditCreated = true;

@@ -4,6 +4,7 @@
 #include "ui/runobjects.h"
 #include "ui/uiaudit.h"
 #include "ui/uimain.h"
+#include "ui/uinotfound.h"
 #include "usage/runkds.h"
 #include "vcl/application.h"
 #include "vcl/errors.h"
@@ -43,6 +44,7 @@ private slots:
 
     void commandsWaitForTheFirstShow();
     void showCreatesOneTableAndAppliesPlacement();
+    void showTakesInTheNotFoundWindow();
     void closeSavesPlacementAlsoBeforeReady();
     void hiddenPanelStopsUpdateAndPrint();
     void updateSearchesAndRefills();
@@ -133,6 +135,14 @@ void TestMainWindow::showCreatesOneTableAndAppliesPlacement() {
     QCOMPARE(FormAudit, audit);
     QCOMPARE(FMain->Left(), 50);
     QCOMPARE(FMain->Width(), 520);
+}
+
+void TestMainWindow::showTakesInTheNotFoundWindow() {
+    std::unique_ptr<TFormErrObectsNotFound> notFound = CreateForm<TFormErrObectsNotFound>();
+    FormErrObectsNotFound = notFound.get();
+    FMain->Show();
+    QTRY_COMPARE(notFound->Parent(), static_cast<vcl::TWinControl*>(FMain.get()));
+    FormErrObectsNotFound = nullptr;
 }
 
 void TestMainWindow::closeSavesPlacementAlsoBeforeReady() {
