@@ -2,19 +2,23 @@
 // the run's product list.
 #include "discovery/productlist.h"
 #include "host/settings.h"
+#include "host/texts.h"
 #include "searchfixture.h"
 #include "ui/runobjects.h"
 #include "ui/uinotfound.h"
 #include "ui/uipickmethod.h"
 #include "ui/uiproductsearch.h"
 #include "usage/briefsummary.h"
+#include "vcl/errors.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/dialogs.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
 #include "win/messagebox.h"
 #include "win/messages.h"
+#include "win/resources.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -70,6 +74,7 @@ private slots:
     void cancelLeavesTheListAlone();
     void treeWalkRefillsTheList();
     void catalogScanKeepsTheOldNotFoundList();
+    void missingLayoutFailsClearly();
     void criteria_data();
     void criteria();
 
@@ -157,6 +162,21 @@ void TestProductSearch::catalogScanKeepsTheOldNotFoundList() {
     QCOMPARE(list.StartContext, std::string("O=Acme"));
     // No clear before a scan: the old entry is still listed.
     QCOMPARE(NotFoundEntries(FRun->NotFound()), QStringList{QStringLiteral("Earlier.Acme")});
+}
+
+void TestProductSearch::missingLayoutFailsClearly() {
+    TProductList& list = FRun->Products();
+    QTemporaryDir empty;
+    SetTextModule(win::RegisterResourceModule(empty.path()));
+    try {
+        FindLicenses(list);
+        QFAIL("no error without the dialog's layout");
+    } catch (const vcl::EResNotFound& e) {
+        QCOMPARE(e.Message(), std::string("Resource TFormPickFindLicenseMethod not found"));
+    }
+    QVERIFY(FormPickFindLicenseMethod == nullptr);
+    QCOMPARE(Names(list), QStringList{QStringLiteral("Old.O=Acme")});
+    QCOMPARE(list.StartContext, std::string("O=Acme"));
 }
 
 void TestProductSearch::criteria_data() {
