@@ -40,6 +40,7 @@ FAKE_EXPORT int FakeBrowserCalls() {
     return Calls;
 }
 
+#ifndef FAKE_BROWSER_WITHOUT_ENTRY
 FAKE_EXPORT std::int32_t ZXALaunchDSFlatBrowser(void*, std::int32_t, const char* start,
                                                 std::int32_t, std::int32_t, std::int32_t,
                                                 std::int32_t, Callback callback) {
@@ -57,3 +58,4 @@ FAKE_EXPORT std::int32_t ZXALaunchDSFlatBrowser(void*, std::int32_t, const char*
         callback(0, 513, 0, reinterpret_cast<std::intptr_t>(Record));
     return Status;
 }
+#endif

@@ -3,7 +3,6 @@
 // a usage service, the run's context, list and objects-not-found window,
 // and steps run once a modal form is up.
 
-#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
