@@ -297,7 +297,8 @@ void ParseStringTables(const QString& file, const QByteArray& content, StringMap
 
 // ---- modules --------------------------------------------------------------
 
-constexpr std::array<const char*, 3> kFolders = {"layouts", "bitmaps", "avi"};
+// One folder per ResourceType, in its order.
+constexpr std::array<const char*, 4> kFolders = {"layouts", "bitmaps", "avi", "help"};
 
 class Module {
 public:

@@ -5,6 +5,7 @@
 //   layouts/<Name>.*      RCDATA resources (form layouts)
 //   bitmaps/<Name>.*      bitmaps
 //   avi/<Name>.*          animations
+//   help/<Name>.*         help pages (HTML, UTF-8)
 // Names compare without regard to case and without their file extension.
 // String tables are UTF-8 files; texts are returned in the ANSI code page.
 
@@ -18,7 +19,7 @@
 
 namespace win {
 
-enum class ResourceType { RCData, Bitmap, Avi };
+enum class ResourceType { RCData, Bitmap, Avi, Help };
 
 // Registers a module whose files lie below `root` (":/klsext32", or a
 // folder). Returns its handle; the same root always gives the same handle.

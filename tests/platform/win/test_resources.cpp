@@ -194,6 +194,9 @@ private slots:
         QTest::newRow("bitmap") << "productcontainer" << int(ResourceType::Bitmap)
                                 << QByteArray("BM");
         QTest::newRow("animation") << "wa_findcat" << int(ResourceType::Avi) << QByteArray("RIFF");
+        QTest::newRow("help page") << "TOPIC7" << int(ResourceType::Help) << QByteArray("<html>");
+        QTest::newRow("layout is no help page")
+            << "TFormAudit" << int(ResourceType::Help) << QByteArray();
         QTest::newRow("missing") << "TFormNone" << int(ResourceType::RCData) << QByteArray();
         QTest::newRow("other type") << "TFormAudit" << int(ResourceType::Bitmap) << QByteArray();
     }
