@@ -479,16 +479,19 @@ int32_t ZXDSRemoveAllTypes(int32_t context, const char* name, char* result) {
     }
     if (name == nullptr)
         return ZX_ERR_NULL_POINTER;
+    // Leading blanks (an indented name, as a table shows a context) are kept
+    // as they stand and the name after them is converted.
+    const std::size_t blanks = std::strspn(name, " ");
     ClientName parsed;
-    if (const int32_t status = ParseClientName(name, parsed))
+    if (const int32_t status = ParseClientName(name + blanks, parsed))
         return status;
-    std::string out;
+    std::string out(blanks, ' ');
     if (parsed.rootKeyword)
-        out = ZX_ROOT_NAME;
+        out += ZX_ROOT_NAME;
     else if (parsed.absolute)
-        out = "." + (parsed.parts.empty() ? std::string() : FormatClientName(parsed.parts, true));
+        out += "." + (parsed.parts.empty() ? std::string() : FormatClientName(parsed.parts, true));
     else if (!parsed.parts.empty())
-        out = FormatClientName(parsed.parts, true);
+        out += FormatClientName(parsed.parts, true);
     out.append(parsed.ups, '.');
     return WriteName(out, result);
 }

@@ -291,6 +291,9 @@ void TestDirectory::names_data() {
         << QByteArray("\\[Root]");
     QTest::newRow("strip escaped equals") << QByteArray("strip") << typed << QByteArray("[Root]")
                                           << QByteArray("CN=A\\=B") << 0 << QByteArray("A\\=B");
+    QTest::newRow("strip keeps an indent")
+        << QByteArray("strip") << typed << QByteArray("[Root]") << QByteArray("   OU=Sales.O=Acme")
+        << 0 << QByteArray("   Sales.Acme");
     QTest::newRow("strip dangling escape")
         << QByteArray("strip") << typed << QByteArray("[Root]") << QByteArray("CN=A\\")
         << int(ZX_ERR_INVALID_OBJECT_NAME) << QByteArray();
