@@ -6,6 +6,9 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
 
 using kls::FillSearchField;
@@ -23,9 +26,13 @@ private slots:
 };
 
 void TestSearchData::recordStartsEmpty() {
-    SearchParams params{};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&params);
-    QVERIFY(std::all_of(bytes, bytes + sizeof params, [](unsigned char b) { return b == 0; }));
+    // Built over storage full of other bytes, so that zeros cannot come from
+    // the stack by chance.
+    alignas(SearchParams) unsigned char storage[sizeof(SearchParams)];
+    std::memset(storage, 0xAA, sizeof storage);
+    const SearchParams& params = *new (storage) SearchParams{};
+    QVERIFY(std::all_of(std::begin(storage), std::end(storage),
+                        [](unsigned char b) { return b == 0; }));
     QCOMPARE(sizeof params.TreeName, std::size_t(33));
     QCOMPARE(sizeof params.StartContext, std::size_t(515));
     QCOMPARE(sizeof params.CatalogPattern, std::size_t(259));
