@@ -184,6 +184,8 @@ void TestMkdemo::badArguments_data() {
 
     QTest::newRow("unknown option")
         << QStringList{"--size", "3"} << 2 << QByteArray("unknown option --size");
+    QTest::newRow("unknown option last")
+        << QStringList{"--size"} << 2 << QByteArray("unknown option --size");
     QTest::newRow("missing value")
         << QStringList{"--seed"} << 2 << QByteArray("missing value after --seed");
     QTest::newRow("count not a number")

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
         const std::string_view option = argv[i];
         if (option == "--help" || option == "-h")
             return Usage(nullptr);
+        if (option != "--out" && option != "--seed" && option != "--containers")
+            return Usage(("unknown option " + std::string(option)).c_str());
         if (i + 1 >= argc)
             return Usage(("missing value after " + std::string(option)).c_str());
         const std::string_view value = argv[++i];
@@ -55,11 +57,9 @@ int main(int argc, char** argv) {
         } else if (option == "--seed") {
             if (!ParseNumber(value, seed))
                 return Usage("--seed needs a whole number from 0 to 2^64-1");
-        } else if (option == "--containers") {
+        } else {
             if (!ParseNumber(value, containers) || containers < 1 || containers > kMaxContainers)
                 return Usage("--containers needs a whole number from 1 to 100000");
-        } else {
-            return Usage(("unknown option " + std::string(option)).c_str());
         }
     }
     try {
