@@ -4,6 +4,7 @@
 #include "zarnix/zxerrors.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kls {
 
@@ -77,10 +78,19 @@ void TZXList::ReleaseItem(int index) {
 }
 
 void TZXList::Clear() {
-    // Every item is released once, even when a release takes one out of the list.
-    const std::vector<TZXRoot*> items = Items;
-    for (TZXRoot* item : items)
+    // Every entry is released once, even when a release takes one out of the
+    // list; the later entries of an object that a release destroyed are
+    // skipped, as they no longer refer to anything.
+    std::vector<TZXRoot*> items = Items;
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        TZXRoot* item = *it;
+        if (item == nullptr)
+            continue;
+        const bool destroys = item->RefCount <= 1;
         Owner->ReleaseChild(item);
+        if (destroys)
+            std::replace(std::next(it), items.end(), item, static_cast<TZXRoot*>(nullptr));
+    }
     Items.clear();
 }
 

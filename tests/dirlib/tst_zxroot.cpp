@@ -30,6 +30,7 @@ class TestZXRoot : public QObject {
 private slots:
     void standaloneListHoldsEachObjectOnce();
     void listWithOwnerKeepsDuplicates();
+    void clearReleasesADuplicateOnce();
     void foreignObjectGainsAndLosesAReference();
     void referencedObjectIsNotDestroyed();
     void ownerThatRefusesItsChildren();
@@ -75,6 +76,23 @@ void TestZXRoot::listWithOwnerKeepsDuplicates() {
     QCOMPARE(freed, 0);
     object->Owner = nullptr;
     TZXRoot::Release(object);
+    QCOMPARE(freed, 1);
+}
+
+void TestZXRoot::clearReleasesADuplicateOnce() {
+    int freed = 0;
+    auto* owner = new TZXList();
+    auto* list = new TZXList(owner);
+    auto* object = new Probe(&freed);
+    list->Add(object);
+    list->Add(object);
+    QCOMPARE(object->RefCount, 1);
+    // Its one reference goes with the first entry; the second is left alone.
+    list->Clear();
+    QCOMPARE(freed, 1);
+    QCOMPARE(list->Count(), 0);
+    list->Destroy();
+    owner->Destroy();
     QCOMPARE(freed, 1);
 }
 
