@@ -7,6 +7,7 @@
 #include "zarnix/zxdir.h"
 
 #include <cstring>
+#include <limits>
 
 namespace kls {
 
@@ -100,8 +101,15 @@ void MeasureServerClockOffset() {
     if (ServerConnection == nullptr)
         return;
     std::int32_t serverSeconds = 0;
-    if (ZXGetFileServerUTCTime(ServerConnection->Handle, &serverSeconds) == 0)
-        ServerClockOffset = DateTimeToUTCSeconds(vcl::Now()) - serverSeconds;
+    if (ZXGetFileServerUTCTime(ServerConnection->Handle, &serverSeconds) != 0)
+        return;
+    // An offset beyond 32 bits is no clock error that times could be placed
+    // by: it is taken as an unreadable server time.
+    const std::int64_t offset =
+        static_cast<std::int64_t>(DateTimeToUTCSeconds(vcl::Now())) - serverSeconds;
+    if (offset >= std::numeric_limits<std::int32_t>::min() &&
+        offset <= std::numeric_limits<std::int32_t>::max())
+        ServerClockOffset = static_cast<std::int32_t>(offset);
 }
 
 } // namespace kls

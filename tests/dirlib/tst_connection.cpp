@@ -36,6 +36,7 @@ private slots:
     void startUpWithoutDirectory();
     void startUpWithDamagedDirectory();
     void startUpWithDirectory();
+    void offsetBeyond32BitsIsIgnored();
     void managerSharesConnectionsByName();
     void nameForms_data();
     void nameForms();
@@ -82,6 +83,14 @@ void TestConnection::startUpWithDirectory() {
     UnloadDirectoryLibrary();
     QVERIFY(ServerConnection == nullptr && ConnectionManager == nullptr);
     QVERIFY(UnicodeTables == nullptr && Schema == nullptr);
+}
+
+void TestConnection::offsetBeyond32BitsIsIgnored() {
+    qputenv("ZX_DIRECTORY", Fixture("acme.ldif"));
+    qputenv("ZX_SERVER_CLOCK_SKEW", "-3000000000"); // a server clock in the 1930s
+    LoadDirectoryLibrary();
+    QVERIFY(ServerConnection != nullptr);
+    QCOMPARE(ServerClockOffset, 0);
 }
 
 void TestConnection::managerSharesConnectionsByName() {
