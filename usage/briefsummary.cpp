@@ -24,24 +24,13 @@ TBriefSummary::~TBriefSummary() = default;
 std::int32_t TBriefSummary::Fetch(const std::string& Server, const std::string& Name) {
     if (!Version)
         return kNoUsageQuery;
-    const TProfileTexts texts(Server, Name, *Version);
-    TUsageInfo info{};
-    if (!UsageProfileProc ||
-        UsageProfileProc(texts.Tree.c_str(), texts.Context.c_str(), texts.Publisher.c_str(),
-                         texts.Product.c_str(), texts.Version.c_str(), &info, 0, nullptr,
-                         nullptr) != 0)
+    const auto answer = QueryProfile(TProfileTexts(Server, Name, *Version));
+    if (!answer)
         return FetchSummary();
-    if (info.Count < 0)
-        return kNoUsageQuery;
-
-    std::vector<std::int32_t> inUse(static_cast<std::size_t>(info.Count));
-    std::vector<std::int32_t> installed(inUse.size());
-    const std::int32_t status =
-        UsageProfileProc(texts.Tree.c_str(), texts.Context.c_str(), texts.Publisher.c_str(),
-                         texts.Product.c_str(), texts.Version.c_str(), &info,
-                         static_cast<std::int32_t>(inUse.size()), inUse.data(), installed.data());
-    if (status != 0)
-        return status;
+    if (answer->Status != 0)
+        return answer->Status;
+    const std::vector<std::int32_t>& inUse = answer->InUse;
+    const std::vector<std::int32_t>& installed = answer->Installed;
 
     // The utilisation over the whole history; sums in 64 bits so that a long
     // history cannot wrap.
@@ -54,10 +43,10 @@ std::int32_t TBriefSummary::Fetch(const std::string& Server, const std::string& 
             break;
         sumInstalled += v;
     }
-    Start = info.Time;
+    Start = answer->Info.Time;
     Percent = UsagePercent(double(sumInUse), double(sumInstalled));
-    InUse = info.InUse;
-    Installed = info.Installed;
+    InUse = answer->Info.InUse;
+    Installed = answer->Info.Installed;
     return 0;
 }
 
