@@ -40,36 +40,27 @@ void TProductSummaryData::TakeSeries(std::vector<std::int32_t> InUse,
     InUse.resize(kept);
     Installed.resize(kept);
     Start = DateTimeToUTCSeconds(vcl::Now());
-    FRollOver = std::make_unique<TRollOver>(static_cast<std::int32_t>(kept * 4), std::move(InUse),
-                                            std::move(Installed));
-    FRollOver->SetOnChange(OnChange);
-    NotifyAll();
+    FRollOver.reset();
+    try {
+        FRollOver = std::make_unique<TRollOver>(static_cast<std::int32_t>(kept * 4),
+                                                std::move(InUse), std::move(Installed));
+        FRollOver->SetOnChange(OnChange);
+        NotifyAll();
+    } catch (...) {
+        // A fetch that fails here leaves no series behind.
+        FRollOver.reset();
+        throw;
+    }
 }
 
 std::int32_t TProductSummaryData::Fetch(const std::string& Name) {
     const TPublisherProductVersion names(Name);
-    const TProfileTexts texts(GetLaunchTreeName(), Name, names);
-    TUsageInfo info{};
-    if (!UsageProfileProc ||
-        UsageProfileProc(texts.Tree.c_str(), texts.Context.c_str(), texts.Publisher.c_str(),
-                         texts.Product.c_str(), texts.Version.c_str(), &info, 0, nullptr,
-                         nullptr) != 0)
+    auto answer = QueryProfile(TProfileTexts(GetLaunchTreeName(), Name, names));
+    if (!answer)
         return FetchSummary(Name);
-    if (info.Count < 0)
-        return kNoUsageQuery;
-    std::vector<std::int32_t> inUse(static_cast<std::size_t>(info.Count));
-    std::vector<std::int32_t> installed(inUse.size());
-    const std::int32_t status = UsageProfileProc(
-        texts.Tree.c_str(), texts.Context.c_str(), texts.Publisher.c_str(), texts.Product.c_str(),
-        texts.Version.c_str(), &info, info.Count, inUse.data(), installed.data());
-    if (status != 0)
-        return status;
-    try {
-        TakeSeries(std::move(inUse), std::move(installed));
-    } catch (...) {
-        FRollOver.reset();
-        throw;
-    }
+    if (answer->Status != 0)
+        return answer->Status;
+    TakeSeries(std::move(answer->InUse), std::move(answer->Installed));
     return 0;
 }
 

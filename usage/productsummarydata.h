@@ -60,6 +60,8 @@ public:
     std::int32_t Start = 0; // UTC seconds of the fetch
 
 private:
+    // Replaces the series and Start and tells about it; an exception leaves
+    // the data without a series.
     void TakeSeries(std::vector<std::int32_t> InUse, std::vector<std::int32_t> Installed);
 
     std::unique_ptr<TRollOver> FRollOver;

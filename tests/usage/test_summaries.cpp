@@ -314,6 +314,32 @@ private slots:
         QCOMPARE(notified, status == 0 ? 1 : 0);
     }
 
+    // A change handler that fails while a fetch hands on its series: the
+    // profile path passes the error on, the summary path gives -1; neither
+    // leaves a series behind.
+    void aFailingChangeHandlerLeavesNoSeries_data() {
+        QTest::addColumn<int>("profile1");
+        QTest::addColumn<bool>("raises");
+        QTest::newRow("profile query") << 0 << true;
+        QTest::newRow("summary query") << 4 << false;
+    }
+    void aFailingChangeHandlerLeavesNoSeries() {
+        QFETCH(int, profile1);
+        QFETCH(bool, raises);
+        UseFakeHost();
+        gHost.inUse = {1, 2};
+        gHost.installed = {3, 3};
+        TProductSummaryData d;
+        QCOMPARE(d.Fetch(kSales), 0);
+        gHost.profileStatus[0] = profile1;
+        d.SetOnChange([](vcl::TObject*, int) { throw vcl::EAbort(); });
+        if (raises)
+            QVERIFY_THROWS_EXCEPTION(vcl::EAbort, d.Fetch(kSales));
+        else
+            QCOMPARE(d.Fetch(kSales), -1);
+        QVERIFY(!d.RollOver());
+    }
+
     void moreHoursThanIndicesReach() {
         UseFakeHost();
         for (std::int32_t i = 0; i < kMaxHours + 10; ++i) {
