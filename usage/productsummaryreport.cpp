@@ -52,6 +52,11 @@ std::int32_t Times100(std::int32_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 100u);
 }
 
+// 32-bit sums wrap, as the platform adds its figures.
+std::int32_t Add32(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
 bool Limited(std::int32_t installed) {
     return installed != 0 && installed != -1;
 }
@@ -97,9 +102,9 @@ TProductSummaryReport::CreateFromSummaries(TThreadedStatusDlg& Thread, std::uint
         vcl::TStringList names;
         for (int i = 0; i < Summaries.Count(); ++i) {
             const auto& s = *static_cast<const TBriefSummary*>(Summaries.Items(i));
-            sum.InUse += s.InUse;
+            sum.InUse = Add32(sum.InUse, s.InUse);
             if (sum.Installed != -1)
-                sum.Installed = s.Installed == -1 ? -1 : sum.Installed + s.Installed;
+                sum.Installed = s.Installed == -1 ? -1 : Add32(sum.Installed, s.Installed);
             sum.Start = i == 0 ? s.Start : std::max(sum.Start, s.Start);
             names.Add(nameOf(s));
         }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace kls;
 
@@ -240,6 +241,23 @@ private slots:
         QCOMPARE(back->Data->Names->Strings(0), FKDS->RemoveTypes(kDev));
         QCOMPARE(back->Summary->Installed, -1);
         QCOMPARE(back->Summary->InUse, 6);
+    }
+
+    // Summed figures wrap at 32 bits, as the platform adds them, instead of
+    // overflowing.
+    void hugeFiguresSumWithoutOverflow() {
+        constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+        TBriefSummary dev("CORP", kDev), sales("CORP", kSales);
+        dev.InUse = kMax;
+        dev.Installed = kMax;
+        vcl::TList list;
+        list.Add(&dev);
+        list.Add(&sales);
+        Build build(list);
+        QVERIFY(build.Wait());
+        QVERIFY(!build.failure);
+        QCOMPARE(build.report->Summary->InUse, std::numeric_limits<std::int32_t>::min() + 2);
+        QCOMPARE(build.report->Summary->Installed, std::numeric_limits<std::int32_t>::min() + 3);
     }
 
     void aContainerThatCannotBeFetchedFailsTheBuild() {
