@@ -8,6 +8,7 @@
 #include "zxdir.h"
 #include "zxerrors.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -128,7 +129,11 @@ int32_t ZXGetFileServerUTCTime(uint32_t connection, int32_t* seconds) {
     long long skew = 0;
     if (const char* env = std::getenv("ZX_SERVER_CLOCK_SKEW"))
         skew = std::strtoll(env, nullptr, 10);
-    *seconds = static_cast<int32_t>(static_cast<long long>(std::time(nullptr)) + skew);
+    const long long server = static_cast<long long>(std::time(nullptr)) + skew;
+    // The reply has 32 bits: a time outside them is no time at all.
+    if (server < INT32_MIN || server > INT32_MAX)
+        return ZX_ERR_TIME_NOT_SYNCHRONIZED;
+    *seconds = static_cast<int32_t>(server);
     return ZX_SUCCESS;
 }
 

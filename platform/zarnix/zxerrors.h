@@ -23,6 +23,7 @@
 #define ZX_ERR_DATABASE_FORMAT (-617) // the directory file could not be read
 #define ZX_ERR_INVALID_ITERATION (-642)
 #define ZX_ERR_INSUFFICIENT_BUFFER (-649)
+#define ZX_ERR_TIME_NOT_SYNCHRONIZED (-659) // the server's time does not fit 32 bits
 
 // ZXInitUnicodeTables: the tables were loaded before (accepted by callers).
 #define ZX_ERR_TABLES_ALREADY_LOADED (-489)

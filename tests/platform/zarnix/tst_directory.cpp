@@ -463,6 +463,11 @@ void TestDirectory::connections() {
     const auto before = static_cast<int32_t>(QDateTime::currentSecsSinceEpoch());
     QCOMPARE(ZXGetFileServerUTCTime(handle, &seconds), 0);
     QVERIFY(seconds >= before - 3600 && seconds <= before - 3600 + 5);
+    // A server time past 2038 does not fit the reply: refused, not wrapped.
+    qputenv("ZX_SERVER_CLOCK_SKEW", "5000000000");
+    seconds = 0;
+    QCOMPARE(ZXGetFileServerUTCTime(handle, &seconds), ZX_ERR_TIME_NOT_SYNCHRONIZED);
+    QCOMPARE(seconds, 0);
     qunsetenv("ZX_SERVER_CLOCK_SKEW");
     QCOMPARE(ZXCCCloseConn(handle), 0);
     QCOMPARE(ZXGetFileServerUTCTime(handle, &seconds), ZX_INVALID_CONN_HANDLE);
