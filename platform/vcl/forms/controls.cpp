@@ -108,7 +108,11 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
     bool consumed = false;
-    SafeCall(control, [&] { consumed = control->WidgetEvent(event); });
+    auto handle = [&] { consumed = control->WidgetEvent(event); };
+    if (event->type() == QEvent::Paint)
+        PaintCall(control, handle);
+    else
+        SafeCall(control, handle);
     return consumed;
 }
 
@@ -684,7 +688,7 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
         QPainter painter(Widget());
         FCanvas->SetPainter(&painter);
         FCanvas->Font()->Assign(*Font());
-        Paint();
+        PaintCall(this, [this] { Paint(); });
         FCanvas->SetPainter(nullptr);
         return true;
     }

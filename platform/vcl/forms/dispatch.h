@@ -15,6 +15,13 @@ namespace vcl {
 // Runs `call`; returns false when it raised.
 KLSVCLFORMS_EXPORT bool SafeCall(TObject* sender, const std::function<void()>& call);
 
+class TControl;
+
+// Runs a handler called while `control` paints. An exception it raises is
+// reported after the paint event, not inside it, and once: the same failure
+// on later repaints of the control is not reported again.
+KLSVCLFORMS_EXPORT bool PaintCall(TControl* control, const std::function<void()>& call);
+
 // Calls a set handler through SafeCall.
 template <class Handler, class... Args>
 bool Fire(TObject* sender, const Handler& handler, Args&&... args) {

@@ -75,7 +75,7 @@ public:
             canvas->TextRect(rect, rect.Left + 2, rect.Top + 2, FGrid->Cells(col, row));
         }
         if (FGrid->OnDrawCell)
-            SafeCall(FGrid, [&] { FGrid->OnDrawCell(FGrid, col, row, rect, state); });
+            PaintCall(FGrid, [&] { FGrid->OnDrawCell(FGrid, col, row, rect, state); });
         canvas->SetPainter(nullptr);
         painter->restore();
     }

@@ -6,7 +6,6 @@
 #include "vcl/forms/private.h"
 #include "win/codepage.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -546,6 +545,24 @@ private:
     TListBox* FOwner;
 };
 
+// A list widget that says whether the current row is moving under a key
+// press: only those moves are clicks (Qt also sets a row when the list merely
+// gets the focus).
+class ListBoxWidget : public QListWidget {
+public:
+    bool KeyMoving() const { return FKeyMoving; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        FKeyMoving = true;
+        QListWidget::keyPressEvent(event);
+        FKeyMoving = false;
+    }
+
+private:
+    bool FKeyMoving = false;
+};
+
 // Paints the items of an owner-drawn list box through its draw-item event.
 class ListBoxDelegate : public QStyledItemDelegate {
 public:
@@ -573,7 +590,7 @@ public:
         const QRect r = option.rect;
         painter->save();
         canvas->SetPainter(painter);
-        SafeCall(FOwner, [&] {
+        PaintCall(FOwner, [&] {
             FOwner->OnDrawItem(FOwner, index.row(),
                                Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
         });
@@ -592,7 +609,7 @@ private:
 };
 
 TListBox::TListBox(TComponent* AOwner)
-    : TWinControl(AOwner, new QListWidget), FItems(std::make_unique<ListBoxItems>(this)),
+    : TWinControl(AOwner, new ListBoxWidget), FItems(std::make_unique<ListBoxItems>(this)),
       FCanvas(std::make_unique<TCanvas>()) {
     FPlainMouse = false;
     FCanvas->SetMeasureDevice(List()->viewport());
@@ -601,9 +618,9 @@ TListBox::TListBox(TComponent* AOwner)
     QObject::connect(List(), &QListWidget::itemClicked, List(),
                      [this] { SafeCall(this, [this] { Click(); }); });
     QObject::connect(List(), &QListWidget::currentRowChanged, List(), [this] {
-        // Keyboard moves click as mouse clicks do; programmatic changes do not.
-        if (!FItems->FInserting && QGuiApplication::mouseButtons() == Qt::NoButton &&
-            List()->hasFocus())
+        // Keyboard moves click as mouse clicks do; focus and programmatic
+        // changes do not.
+        if (!FItems->FInserting && static_cast<ListBoxWidget*>(List())->KeyMoving())
             SafeCall(this, [this] { Click(); });
     });
     QObject::connect(List(), &QListWidget::itemDoubleClicked, List(),

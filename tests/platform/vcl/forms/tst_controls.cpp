@@ -39,6 +39,20 @@ struct Window {
     }
 };
 
+// A control whose own painting raises.
+class FailingPaintControl : public TCustomControl {
+public:
+    explicit FailingPaintControl(TComponent* AOwner) : TCustomControl(AOwner, new QWidget) {}
+    bool Fail = false;
+
+protected:
+    void Paint() override {
+        Canvas()->TextOut(0, 0, "half");
+        if (Fail)
+            throw Exception("drawing failed");
+    }
+};
+
 // A one-frame GIF, enough for a clip.
 const QByteArray kClip =
     QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAAAAAAALAAAAAABAAEAAAICRAEAOw==");
@@ -207,18 +221,88 @@ private slots:
         QCOMPARE(QString::fromStdString(list->Items()->Strings(1)), QStringLiteral("alpha"));
     }
 
+    void drawItemExceptionIsReportedNotThrownThroughQt_data() {
+        QTest::addColumn<QString>("painter");
+        QTest::newRow("list box item") << "list";
+        QTest::newRow("grid cell") << "grid";
+        QTest::newRow("custom control") << "custom";
+    }
     void drawItemExceptionIsReportedNotThrownThroughQt() {
+        QFETCH(QString, painter);
         Window w;
-        auto* list = make<TListBox>(w.Form, 8, 8, 200, 120);
-        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
-        list->Items()->Add("one");
-        list->OnDrawItem = [](TWinControl*, int, TRect, TOwnerDrawState) {
-            throw Exception("drawing failed");
-        };
+        TControl* control = nullptr;
+        FailingPaintControl* custom = nullptr;
+        bool fail = false;
+        if (painter == "list") {
+            auto* list = make<TListBox>(w.Form, 8, 8, 200, 120);
+            list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+            list->Items()->Add("one");
+            list->Items()->Add("two");
+            list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) {
+                if (fail)
+                    throw Exception("drawing failed");
+            };
+            control = list;
+        } else if (painter == "grid") {
+            auto* grid = make<TStringGrid>(w.Form, 8, 8, 300, 120);
+            grid->OnDrawCell = [&](TObject*, int, int, TRect, TGridDrawState) {
+                if (fail)
+                    throw Exception("drawing failed");
+            };
+            control = grid;
+        } else {
+            control = custom = make<FailingPaintControl>(w.Form, 8, 8, 100, 50);
+        }
         w.Show();
-        list->Widget()->grab();
-        QVERIFY(!FReported.empty());
+        fail = true;
+        if (custom)
+            custom->Fail = true;
+        control->Widget()->grab();
+        // Not from inside the paint event, where a message box would paint again.
+        QVERIFY(FReported.empty());
+        control->Widget()->grab();
+        QTRY_COMPARE(FReported.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(FReported.front()), QStringLiteral("drawing failed"));
+        // Later repaints fail the same way and are not reported again.
+        control->Widget()->grab();
+        QCoreApplication::processEvents();
+        QCOMPARE(FReported.size(), std::size_t(1));
+        if (custom)
+            QCOMPARE(custom->Canvas()->Painter(), nullptr);
+    }
+
+    void listBoxClicksOnUserChoicesNotOnFocus_data() {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("Tab key") << true;
+        QTest::newRow("SetFocus") << false;
+    }
+    void listBoxClicksOnUserChoicesNotOnFocus() {
+        QFETCH(bool, byTab);
+        Window w;
+        auto* edit = make<TEdit>(w.Form, 8, 8, 100, 21);
+        auto* list = make<TListBox>(w.Form, 8, 40, 200, 120);
+        list->Items()->Add("first");
+        list->Items()->Add("second");
+        int clicks = 0;
+        list->OnClick = [&](TObject*) { ++clicks; };
+        w.Show();
+        if (byTab) {
+            edit->SetFocus();
+            QTRY_VERIFY(edit->Focused());
+            QTest::keyClick(edit->Widget(), Qt::Key_Tab);
+        } else {
+            list->SetFocus();
+        }
+        QTRY_VERIFY(list->Focused());
+        QCOMPARE(clicks, 0);
+        auto* view = static_cast<QListWidget*>(list->Widget());
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(list->ItemIndex(), 1);
+        const QRect first = view->visualItemRect(view->item(0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(clicks, 2);
+        QCOMPARE(list->ItemIndex(), 0);
     }
 
     void checkListBoxKeepsTicksAndReportsTheUsersClicks() {
