@@ -120,19 +120,23 @@ bool TPrintDialog::Execute() {
         if (PrintRange == TPrintRange::prPageNums)
             dialog.setPrintRange(QAbstractPrintDialog::PageRange);
         printer->Device()->setFromTo(FromPage, ToPage);
+        printer->Device()->setCollateCopies(Collate);
         accepted = dialog.exec() == QDialog::Accepted;
         if (accepted) {
             FromPage = printer->Device()->fromPage();
             ToPage = printer->Device()->toPage();
             Copies = printer->Device()->copyCount();
+            Collate = printer->Device()->collateCopies();
             PrintRange =
                 dialog.printRange() == QAbstractPrintDialog::PageRange   ? TPrintRange::prPageNums
                 : dialog.printRange() == QAbstractPrintDialog::Selection ? TPrintRange::prSelection
                                                                          : TPrintRange::prAllPages;
         }
     }
-    if (accepted)
+    if (accepted) {
         printer->SetCopies(Copies);
+        printer->Device()->setCollateCopies(Collate);
+    }
     return accepted;
 }
 

@@ -88,6 +88,8 @@ public:
     int MinPage = 0;
     int MaxPage = 0;
     int Copies = 1;
+    // Whole copies one after another rather than each page's copies together.
+    bool Collate = false;
     TPrintRange PrintRange = TPrintRange::prAllPages;
     TPrintDialogOptions Options = 0;
 };

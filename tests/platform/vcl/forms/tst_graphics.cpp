@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -196,12 +197,16 @@ private slots:
             auto& print = dynamic_cast<TPrintDialog&>(d);
             toPageSeen = print.ToPage;
             print.Copies = 3;
+            print.Collate = true;
             return true;
         });
         QVERIFY(dialog.Execute());
         QCOMPARE(toPageSeen, 2);
         QCOMPARE(Printer()->Copies(), 3);
+        QVERIFY(dialog.Collate);
+        QVERIFY(Printer()->Device()->collateCopies());
         Printer()->SetCopies(1);
+        Printer()->Device()->setCollateCopies(false);
     }
 };
 
