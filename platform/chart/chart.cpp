@@ -155,9 +155,10 @@ struct TChart::Impl {
 
 TChart::TChart(vcl::TComponent* AOwner)
     : vcl::TWinControl(AOwner, new QChartView), FImpl(std::make_unique<Impl>()),
-      FQtChart(new QChart) {
+      // The view makes a chart of its own; a chart set in its place would
+      // leave that one unowned.
+      FQtChart(static_cast<QChartView*>(Widget())->chart()) {
     auto* view = static_cast<QChartView*>(Widget());
-    view->setChart(FQtChart); // the view owns it
     view->setRenderHint(QPainter::Antialiasing);
     FQtChart->setBackgroundRoundness(0);
     FQtChart->layout()->setContentsMargins(0, 0, 0, 0);

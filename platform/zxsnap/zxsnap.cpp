@@ -15,7 +15,7 @@ namespace {
 // The record that the last browser call reported; it lives as long as the library.
 ZXABrowserResult browserResult;
 
-// The count comes from the caller: one out of all reason offers the first names only.
+// The count comes from the caller: of an absurd one only the first names are taken.
 constexpr int32_t maxFilters = 256;
 
 std::vector<std::string> askFilters(ZXABrowserCallback callback) {
