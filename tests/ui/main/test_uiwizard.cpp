@@ -68,6 +68,7 @@ private slots:
     void backKeepsTheUsersTicks();
     void cancelLeavesTheListAsGiven();
     void noProductsRefusesToRun();
+    void labelsShowTheirWholeText();
 
 private:
     // Runs the wizard on the given summaries; Steps drive it once it is shown.
@@ -235,6 +236,20 @@ void TestWizard::noProductsRefusesToRun() {
     QCOMPARE(Run({summary.get()}, [] {}), 0);
     QCOMPARE(FMessages, std::vector<std::string>{LoadText(txNoProducts)});
     QVERIFY(!FWizard->Visible());
+}
+
+// A label sized to its caption must also fit the caption's own font (the
+// greeting's heading is bold).
+void TestWizard::labelsShowTheirWholeText() {
+    int checked = 0;
+    for (int i = 0; i < FWizard->ComponentCount(); ++i) {
+        auto* label = dynamic_cast<vcl::TLabel*>(FWizard->Components(i));
+        if (label == nullptr || !label->AutoSize() || label->WordWrap())
+            continue;
+        ++checked;
+        QVERIFY2(label->Width() >= label->Widget()->sizeHint().width(), label->Name().c_str());
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(TestWizard)
