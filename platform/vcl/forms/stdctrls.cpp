@@ -498,14 +498,19 @@ public:
     }
     void SetStrings(int index, const std::string& text) override {
         QListWidgetItem* item = Item(index);
+        FUpdating = true;
         item->setData(kBytesRole, QByteArray::fromStdString(text));
         item->setText(win::ToQString(text));
+        FUpdating = false;
     }
     TObject* Objects(int index) const override {
         return static_cast<TObject*>(Item(index)->data(kObjectRole).value<void*>());
     }
     void SetObjects(int index, TObject* object) override {
-        Item(index)->setData(kObjectRole, QVariant::fromValue(static_cast<void*>(object)));
+        QListWidgetItem* item = Item(index);
+        FUpdating = true;
+        item->setData(kObjectRole, QVariant::fromValue(static_cast<void*>(object)));
+        FUpdating = false;
     }
     int Add(const std::string& text) override {
         int index = Count();
@@ -526,9 +531,9 @@ public:
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        FInserting = true;
+        FUpdating = true;
         List()->insertItem(index, item);
-        FInserting = false;
+        FUpdating = false;
     }
     void Delete(int index) override { delete Item(index); }
     void Clear() override { List()->clear(); }
@@ -539,7 +544,8 @@ public:
             throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
         return item;
     }
-    bool FInserting = false;
+    // Set while the program changes the items: no click, no tick reported.
+    bool FUpdating = false;
 
 private:
     TListBox* FOwner;
@@ -620,7 +626,7 @@ TListBox::TListBox(TComponent* AOwner)
     QObject::connect(List(), &QListWidget::currentRowChanged, List(), [this] {
         // Keyboard moves click as mouse clicks do; focus and programmatic
         // changes do not.
-        if (!FItems->FInserting && static_cast<ListBoxWidget*>(List())->KeyMoving())
+        if (!FItems->FUpdating && static_cast<ListBoxWidget*>(List())->KeyMoving())
             SafeCall(this, [this] { Click(); });
     });
     QObject::connect(List(), &QListWidget::itemDoubleClicked, List(),
@@ -642,9 +648,9 @@ int TListBox::ItemIndex() const {
 }
 
 void TListBox::SetItemIndex(int index) {
-    FItems->FInserting = true;
+    FItems->FUpdating = true;
     List()->setCurrentRow(index >= 0 && index < List()->count() ? index : -1);
-    FItems->FInserting = false;
+    FItems->FUpdating = false;
 }
 
 void TListBox::SetItemHeight(int height) {
@@ -675,7 +681,7 @@ TRect TListBox::ItemRect(int index) const {
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TListBox(AOwner) {
     QObject::connect(List(), &QListWidget::itemChanged, List(), [this](QListWidgetItem*) {
-        if (!static_cast<ListBoxItems*>(Items())->FInserting)
+        if (!static_cast<ListBoxItems*>(Items())->FUpdating)
             Fire(this, OnClickCheck, this);
     });
 }
@@ -687,9 +693,9 @@ bool TCheckListBox::Checked(int index) const {
 void TCheckListBox::SetChecked(int index, bool value) {
     auto* items = static_cast<ListBoxItems*>(Items());
     QListWidgetItem* item = items->Item(index);
-    items->FInserting = true;
+    items->FUpdating = true;
     item->setCheckState(value ? Qt::Checked : Qt::Unchecked);
-    items->FInserting = false;
+    items->FUpdating = false;
 }
 
 // --- TPanel, TBevel, TImage --------------------------------------------------

@@ -313,13 +313,17 @@ private slots:
         int clicks = 0;
         list->OnClickCheck = [&](TObject*) { ++clicks; };
         list->SetChecked(1, true);
+        TObject tag;
+        list->Items()->AddObject("OU=Admin", &tag);
+        list->Items()->SetStrings(0, "OU=Sales Team");
         QVERIFY(list->Checked(1));
         QVERIFY(!list->Checked(0));
+        QCOMPARE(list->Items()->Objects(2), &tag);
         QCOMPARE(clicks, 0);
         auto* view = static_cast<QListWidget*>(list->Widget());
         view->item(0)->setCheckState(Qt::Checked); // as the user's tick does
         QCOMPARE(clicks, 1);
-        QVERIFY_THROWS_EXCEPTION(EStringListError, list->Checked(2));
+        QVERIFY_THROWS_EXCEPTION(EStringListError, list->Checked(3));
     }
 
     void gridKeepsCellsObjectsAndRowsAndDrawsThroughItsEvent() {
