@@ -61,6 +61,16 @@ private slots:
         Run(vcl::mrCancel, [&] { QCOMPARE(UpDown()->Position(), 500); });
     }
 
+    // The arrows sit at the right end of the edit and leave it room for the number.
+    void arrowsLeaveTheEditVisible() {
+        const int digits =
+            Edit()->Widget()->fontMetrics().horizontalAdvance(QStringLiteral("5000"));
+        QVERIFY(Edit()->Width() > digits);
+        QCOMPARE(UpDown()->Left(), Edit()->Left() + Edit()->Width());
+        QCOMPARE(UpDown()->Top(), Edit()->Top());
+        QVERIFY(UpDown()->Width() < Edit()->Width());
+    }
+
     void lettersBeepAndStayOut() {
         Run(vcl::mrCancel, [&] {
             auto* line = Edit()->Widget()->findChild<QLineEdit*>();
