@@ -14,9 +14,9 @@ namespace vcl {
 
 namespace {
 
-// The paint-time failure last reported for a widget, kept on the widget so
-// that it goes with it.
-constexpr const char* kPaintFailureProperty = "vclPaintFailure";
+// The paint-time failures reported for a widget, kept on the widget so that
+// they go with it.
+constexpr const char* kPaintFailuresProperty = "vclPaintFailures";
 
 // Hands the exception being handled to the application; called in a catch block.
 void ReportCurrentException(TObject* sender) {
@@ -63,9 +63,13 @@ bool PaintCall(TControl* control, const std::function<void()>& call) {
         const std::exception_ptr failure = std::current_exception();
         QWidget* widget = control->Widget();
         const QByteArray message = MessageOf(failure);
-        if (!widget || widget->property(kPaintFailureProperty).toByteArray() == message)
+        if (!widget)
             return false;
-        widget->setProperty(kPaintFailureProperty, message);
+        auto reported = widget->property(kPaintFailuresProperty).value<QByteArrayList>();
+        if (reported.contains(message))
+            return false;
+        reported.append(message);
+        widget->setProperty(kPaintFailuresProperty, QVariant::fromValue(reported));
         // Reported once painting is over: a message box shown from a paint
         // event would paint again inside it.
         QTimer::singleShot(0, QCoreApplication::instance(),

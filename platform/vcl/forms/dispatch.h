@@ -18,8 +18,8 @@ KLSVCLFORMS_EXPORT bool SafeCall(TObject* sender, const std::function<void()>& c
 class TControl;
 
 // Runs a handler called while `control` paints. An exception it raises is
-// reported after the paint event, not inside it, and once: the same failure
-// on later repaints of the control is not reported again.
+// reported after the paint event, not inside it, and once: a failure the
+// control has already reported is not reported again on later repaints.
 KLSVCLFORMS_EXPORT bool PaintCall(TControl* control, const std::function<void()>& call);
 
 // Calls a set handler through SafeCall.

@@ -223,12 +223,14 @@ private slots:
 
     void drawItemExceptionIsReportedNotThrownThroughQt_data() {
         QTest::addColumn<QString>("painter");
-        QTest::newRow("list box item") << "list";
-        QTest::newRow("grid cell") << "grid";
-        QTest::newRow("custom control") << "custom";
+        QTest::addColumn<int>("failures"); // different ones
+        QTest::newRow("list box item") << "list" << 2;
+        QTest::newRow("grid cell") << "grid" << 2;
+        QTest::newRow("custom control") << "custom" << 1;
     }
     void drawItemExceptionIsReportedNotThrownThroughQt() {
         QFETCH(QString, painter);
+        QFETCH(int, failures);
         Window w;
         TControl* control = nullptr;
         FailingPaintControl* custom = nullptr;
@@ -238,16 +240,16 @@ private slots:
             list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
             list->Items()->Add("one");
             list->Items()->Add("two");
-            list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) {
+            list->OnDrawItem = [&](TWinControl*, int index, TRect, TOwnerDrawState) {
                 if (fail)
-                    throw Exception("drawing failed");
+                    throw Exception(index == 0 ? "drawing failed" : "a later item failed");
             };
             control = list;
         } else if (painter == "grid") {
             auto* grid = make<TStringGrid>(w.Form, 8, 8, 300, 120);
-            grid->OnDrawCell = [&](TObject*, int, int, TRect, TGridDrawState) {
+            grid->OnDrawCell = [&](TObject*, int, int row, TRect, TGridDrawState) {
                 if (fail)
-                    throw Exception("drawing failed");
+                    throw Exception(row == 0 ? "drawing failed" : "a later cell failed");
             };
             control = grid;
         } else {
@@ -261,12 +263,13 @@ private slots:
         // Not from inside the paint event, where a message box would paint again.
         QVERIFY(FReported.empty());
         control->Widget()->grab();
-        QTRY_COMPARE(FReported.size(), std::size_t(1));
+        QTRY_COMPARE(FReported.size(), std::size_t(failures));
         QCOMPARE(QString::fromStdString(FReported.front()), QStringLiteral("drawing failed"));
-        // Later repaints fail the same way and are not reported again.
+        // Later repaints fail the same ways and are not reported again.
+        control->Widget()->grab();
         control->Widget()->grab();
         QCoreApplication::processEvents();
-        QCOMPARE(FReported.size(), std::size_t(1));
+        QCOMPARE(FReported.size(), std::size_t(failures));
         if (custom)
             QCOMPARE(custom->Canvas()->Painter(), nullptr);
     }
