@@ -62,9 +62,9 @@ bool PaintCall(TControl* control, const std::function<void()>& call) {
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         QWidget* widget = control->Widget();
-        const QByteArray message = MessageOf(failure);
         if (!widget)
             return false;
+        const QByteArray message = MessageOf(failure);
         auto reported = widget->property(kPaintFailuresProperty).value<QByteArrayList>();
         if (reported.contains(message))
             return false;
