@@ -142,6 +142,9 @@ void TestMainWindow::showTakesInTheNotFoundWindow() {
     FormErrObectsNotFound = notFound.get();
     FMain->Show();
     QTRY_COMPARE(notFound->Parent(), static_cast<vcl::TWinControl*>(FMain.get()));
+    // Inside the main window it leaves the tool bar free.
+    auto* toolBar = vcl::RequireComponent<vcl::TControl>(FMain.get(), "PanelToolBar");
+    QVERIFY(notFound->Top() >= toolBar->Top() + toolBar->Height());
     FormErrObectsNotFound = nullptr;
 }
 
