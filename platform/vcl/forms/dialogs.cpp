@@ -123,8 +123,12 @@ bool TPrintDialog::Execute() {
         printer->Device()->setCollateCopies(Collate);
         accepted = dialog.exec() == QDialog::Accepted;
         if (accepted) {
-            FromPage = printer->Device()->fromPage();
-            ToPage = printer->Device()->toPage();
+            // Qt reports pages 0 to 0 for "all pages"; the page numbers the
+            // caller preset stand unless the user chose a range.
+            if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+                FromPage = printer->Device()->fromPage();
+                ToPage = printer->Device()->toPage();
+            }
             Copies = printer->Device()->copyCount();
             Collate = printer->Device()->collateCopies();
             PrintRange =

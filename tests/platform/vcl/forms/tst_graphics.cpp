@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -207,6 +208,26 @@ private slots:
         QVERIFY(Printer()->Device()->collateCopies());
         Printer()->SetCopies(1);
         Printer()->Device()->setCollateCopies(false);
+    }
+
+    // "All pages" in the real dialog keeps the page numbers the caller preset
+    // (Qt itself reports 0 to 0, which would print nothing).
+    void realPrintDialogKeepsPresetPagesForAllPages() {
+        TPrintDialog dialog(nullptr);
+        dialog.MinPage = 1;
+        dialog.MaxPage = 3;
+        dialog.FromPage = 1;
+        dialog.ToPage = 3;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()));
+            auto* box = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            box->setPrintRange(QAbstractPrintDialog::AllPages);
+            QMetaObject::invokeMethod(box, "accept");
+        });
+        QVERIFY(dialog.Execute());
+        QCOMPARE(dialog.PrintRange, TPrintRange::prAllPages);
+        QCOMPARE(dialog.FromPage, 1);
+        QCOMPARE(dialog.ToPage, 3);
     }
 };
 
