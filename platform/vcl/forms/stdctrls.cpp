@@ -67,6 +67,12 @@ void TLabel::AdjustSize() {
     }
 }
 
+// An auto-sized label follows its font as it follows its caption.
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustSize();
+}
+
 void TLabel::SetAutoSize(bool value) {
     FAutoSize = value;
     AdjustSize();

@@ -52,6 +52,9 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
 
+protected:
+    void FontChanged() override;
+
 private:
     QLabel* Label() const;
     void AdjustSize();

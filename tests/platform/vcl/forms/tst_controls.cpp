@@ -72,6 +72,19 @@ private slots:
         };
     }
 
+    // A label sized to its caption grows when it later gets a larger font,
+    // as a layout that sets the caption first and the font after does.
+    void autoSizedLabelFollowsItsFont() {
+        Window w;
+        auto* label = make<TLabel>(w.Form, 0, 0, 10, 10);
+        label->SetText("Licence usage report");
+        const int plainWidth = label->Width();
+        label->Font()->SetSize(18);
+        label->Font()->SetStyle(fsBold);
+        QVERIFY(label->Width() > plainWidth);
+        QCOMPARE(label->Width(), label->Widget()->sizeHint().width());
+    }
+
     void notebookIgnoresAnIndexOutsideItsPagesOrEqualToTheCurrent_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("expected");
