@@ -15,6 +15,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
@@ -278,6 +279,11 @@ void TChart::Apply() {
         legend->setAlignment(Qt::AlignBottom);
         break;
     }
+    // A series without a title (declared by a layout, never filled) has
+    // nothing to say in the legend.
+    for (QAbstractSeries* series : FQtChart->series())
+        for (QLegendMarker* marker : legend->markers(series))
+            marker->setVisible(!series->name().isEmpty());
 
     auto styleAxis = [](QAbstractAxis* qt, const TChartAxis* axis) {
         qt->setTitleText(win::ToQString(axis->Title()->Caption()));

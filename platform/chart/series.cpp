@@ -5,8 +5,11 @@
 #include "vcl/forms/graphics.h"
 #include "win/codepage.h"
 
+#include <QChart>
 #include <QDate>
 #include <QDateTime>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QTime>
 #include <algorithm>
@@ -67,6 +70,9 @@ void TLineSeries::SetParentChart(TChart* chart) {
 void TLineSeries::SetTitle(const std::string& title) {
     FTitle = title;
     FQtSeries->setName(win::ToQString(title));
+    if (QChart* chart = FQtSeries->chart())
+        for (QLegendMarker* marker : chart->legend()->markers(FQtSeries.get()))
+            marker->setVisible(!title.empty());
 }
 
 void TLineSeries::SetSeriesColor(vcl::TColor color) {

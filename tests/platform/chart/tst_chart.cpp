@@ -10,6 +10,8 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QTemporaryDir>
 #include <QValueAxis>
@@ -191,6 +193,22 @@ private slots:
         QVERIFY(with != without);
         f.Chart->Foot()->Text()->Clear();
         QCOMPARE(drawn(*f.Chart, 400, 300), without);
+    }
+
+    // Only series with a title show in the legend, whenever the title comes.
+    void untitledSeriesStayOutOfTheLegend() {
+        ChartFixture f;
+        f.Used->SetTitle("In use");
+        f.Form->Show();
+        f.Chart->Refresh();
+        auto shown = [&](TLineSeries* series) {
+            const auto markers = f.Chart->QtChart()->legend()->markers(series->QtSeries());
+            return !markers.isEmpty() && markers.first()->isVisible();
+        };
+        QVERIFY(shown(f.Used));
+        QVERIFY(!shown(f.Installed));
+        f.Installed->SetTitle("Installed");
+        QVERIFY(shown(f.Installed));
     }
 
     void drawsIntoABitmapOfTheAskedSize_data() {
