@@ -176,36 +176,33 @@ TFileStream::~TFileStream() {
     }
 }
 
-std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
+namespace {
+
+// Moves up to `count` bytes with read(2) or write(2), retrying interrupted and
+// partial transfers; returns the bytes moved (short only at the end or on an
+// error).
+template <typename Byte, typename Transfer>
+std::int64_t TransferAll(int handle, Byte* bytes, std::int64_t count, Transfer transfer) {
     std::int64_t done = 0;
-    auto* bytes = static_cast<char*>(buffer);
     while (done < count) {
-        ssize_t n = ::read(FHandle, bytes + done, static_cast<std::size_t>(count - done));
-        if (n < 0 && errno == EINTR) {
+        const ssize_t n = transfer(handle, bytes + done, static_cast<std::size_t>(count - done));
+        if (n < 0 && errno == EINTR)
             continue;
-        }
-        if (n <= 0) {
+        if (n <= 0)
             break;
-        }
         done += n;
     }
     return done;
 }
 
+} // namespace
+
+std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
+    return TransferAll(FHandle, static_cast<char*>(buffer), count, ::read);
+}
+
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
-    std::int64_t done = 0;
-    const auto* bytes = static_cast<const char*>(buffer);
-    while (done < count) {
-        ssize_t n = ::write(FHandle, bytes + done, static_cast<std::size_t>(count - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += n;
-    }
-    return done;
+    return TransferAll(FHandle, static_cast<const char*>(buffer), count, ::write);
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, int origin) {
