@@ -522,14 +522,22 @@ Hive& TheHive() {
     return hive;
 }
 
-// The folded path of an open key, or nothing.
-std::optional<std::string> PathOf(Hive& hive, HKEY key) {
-    if (key == HKEY_CURRENT_USER)
-        return std::string();
-    auto it = hive.handles.find(key);
-    if (it == hive.handles.end())
-        return std::nullopt;
-    return it->second;
+// Brings the hive up to date with its file and finds the key that an open
+// handle names. The caller holds the hive's lock.
+LONG FindOpenKey(Hive& hive, HKEY key, KeyMap::iterator& found) {
+    if (LONG rc = hive.Refresh(); rc != ERROR_SUCCESS)
+        return rc;
+    std::string path;
+    if (key != HKEY_CURRENT_USER) {
+        auto handle = hive.handles.find(key);
+        if (handle == hive.handles.end())
+            return Fail(ERROR_INVALID_HANDLE, "the key handle is not open");
+        path = handle->second;
+    }
+    found = hive.Keys().find(path);
+    if (found == hive.Keys().end())
+        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
+    return ERROR_SUCCESS;
 }
 
 LONG OpenOrCreate(HKEY key, const char* subKey, HKEY* result, bool create) {
@@ -541,15 +549,10 @@ LONG OpenOrCreate(HKEY key, const char* subKey, HKEY* result, bool create) {
         return Fail(ERROR_INVALID_PARAMETER, "a key name cannot hold a line break");
     Hive& hive = TheHive();
     std::lock_guard lock(hive.mutex);
-    if (LONG rc = hive.Refresh(); rc != ERROR_SUCCESS)
+    KeyMap::iterator parentKey;
+    if (LONG rc = FindOpenKey(hive, key, parentKey); rc != ERROR_SUCCESS)
         return rc;
-    const auto parent = PathOf(hive, key);
-    if (!parent)
-        return Fail(ERROR_INVALID_HANDLE, "the key handle is not open");
     KeyMap& keys = hive.Keys();
-    auto parentKey = keys.find(*parent);
-    if (parentKey == keys.end())
-        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
     std::string normalised;
     for (const std::string& part : SplitPath(sub))
         normalised = JoinPath(normalised, part);
@@ -593,14 +596,9 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* type, BYTE* data, 
         return Fail(ERROR_INVALID_PARAMETER, "a value buffer without its size");
     Hive& hive = TheHive();
     std::lock_guard lock(hive.mutex);
-    if (LONG rc = hive.Refresh(); rc != ERROR_SUCCESS)
+    KeyMap::iterator it;
+    if (LONG rc = FindOpenKey(hive, key, it); rc != ERROR_SUCCESS)
         return rc;
-    const auto path = PathOf(hive, key);
-    if (!path)
-        return Fail(ERROR_INVALID_HANDLE, "the key handle is not open");
-    auto it = hive.Keys().find(*path);
-    if (it == hive.Keys().end())
-        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
     const std::string folded = Fold(valueName ? valueName : "");
     for (const Value& value : it->second.values) {
         if (Fold(value.name) != folded)
@@ -642,15 +640,11 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD type, const BYTE* dat
     }
     Hive& hive = TheHive();
     std::lock_guard lock(hive.mutex);
-    if (LONG rc = hive.Refresh(); rc != ERROR_SUCCESS)
+    KeyMap::iterator it;
+    if (LONG rc = FindOpenKey(hive, key, it); rc != ERROR_SUCCESS)
         return rc;
-    const auto path = PathOf(hive, key);
-    if (!path)
-        return Fail(ERROR_INVALID_HANDLE, "the key handle is not open");
-    if (hive.Keys().find(*path) == hive.Keys().end())
-        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
     KeyMap changed = hive.Keys();
-    Parser::StoreValue(changed[*path], std::move(value));
+    Parser::StoreValue(changed[it->first], std::move(value));
     if (LONG rc = hive.Commit(std::move(changed)); rc != ERROR_SUCCESS)
         return rc;
     return Succeed();
