@@ -43,9 +43,9 @@ int TFormUIStatus::Run(int Days, int Offset, const vcl::TList& List,
                        std::unique_ptr<TProductSummaryReport>& Report,
                        std::exception_ptr& Failure) {
     FThreadDone = false;
-    FThread = TThreadedStatusDlg::Create(
-        static_cast<std::uint16_t>(Days), static_cast<std::uint16_t>(Offset), List, Report, Failure,
-        StatusStageCallback, StatusProgressCallback, StatusDoneCallback);
+    TThreadedStatusDlg::Create(static_cast<std::uint16_t>(Days), static_cast<std::uint16_t>(Offset),
+                               List, Report, Failure, StatusStageCallback, StatusProgressCallback,
+                               StatusDoneCallback);
     return ShowModal();
 }
 
@@ -86,7 +86,6 @@ void TFormUIStatus::ShowProgress(const TStatusData& Status) {
 
 void TFormUIStatus::ThreadDone() {
     FThreadDone = true;
-    FThread = nullptr;
     Close();
 }
 

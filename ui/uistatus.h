@@ -47,8 +47,7 @@ private:
     vcl::TLabel* LabelTmpCheckingOverage = nullptr;
     vcl::TProgressBar* ProgressBar = nullptr;
 
-    // Frees itself when it ends; not used after ThreadDone.
-    TThreadedStatusDlg* FThread = nullptr;
+    // The status thread frees itself; the window only waits for its end.
     bool FThreadDone = false;
 };
 
