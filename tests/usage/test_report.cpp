@@ -7,6 +7,7 @@
 #include "usage/productsummaryreport.h"
 #include "usage/runkds.h"
 #include "usage/statusthread.h"
+#include "usagefixture.h"
 #include "vcl/errors.h"
 #include "vcl/streams.h"
 #include "win/resources.h"
@@ -127,31 +128,13 @@ private slots:
         SetRunKDS(FKDS.get());
         SetLaunchTreeName("CORP");
 
-        auto row = [](const std::string& name, const char* context, std::vector<std::int32_t> inUse,
-                      std::vector<std::int32_t> installed) {
-            usagestore::UsageRow r;
-            r.fullName = name;
-            r.tree = "CORP";
-            r.context = context;
-            r.publisher = "ACME";
-            r.product = "Widget";
-            r.version = "2";
-            r.inUse = 3;
-            r.installed = 4;
-            r.time = 86400;
-            r.inUseSeries = std::move(inUse);
-            r.installedSeries = std::move(installed);
-            return r;
-        };
         const std::string path = FDir.filePath(QStringLiteral("usage.db")).toStdString();
-        auto store = usagestore::UsageStore::Open(path, usagestore::UsageStore::Mode::Create);
-        const std::vector<usagestore::UsageRow> rows = {
-            row(kDev, "OU=Dev.O=Acme", {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}),
-            row(kSales, "OU=Sales.O=Acme", {1, 5, 5, 2}, {4, 4, 4, -1}),
-        };
-        store->PutAll(rows);
-        store.reset();
-        usagestore::OpenSharedStore(path);
+        test::OpenWidgetStore(
+            path,
+            {
+                test::WidgetRow(kDev, "OU=Dev.O=Acme", 86400, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}),
+                test::WidgetRow(kSales, "OU=Sales.O=Acme", 86400, {1, 5, 5, 2}, {4, 4, 4, -1}),
+            });
         UsageProfileProc = UsageStoreProfileQuery;
         UsageSummaryProc = UsageStoreSummaryQuery;
     }

@@ -6,6 +6,7 @@
 #include "usage/briefsummary.h"
 #include "usage/productsummarydata.h"
 #include "usage/runkds.h"
+#include "usagefixture.h"
 #include "vcl/datetime.h"
 #include "vcl/errors.h"
 #include "vcl/streams.h"
@@ -106,31 +107,12 @@ private slots:
         SetRunKDS(FKDS.get());
         SetLaunchTreeName("CORP");
 
-        auto row = [](const std::string& name, const char* context, std::int32_t time,
-                      std::vector<std::int32_t> inUse, std::vector<std::int32_t> installed) {
-            usagestore::UsageRow r;
-            r.fullName = name;
-            r.tree = "CORP";
-            r.context = context;
-            r.publisher = "ACME";
-            r.product = "Widget";
-            r.version = "2";
-            r.inUse = 3;
-            r.installed = 4;
-            r.time = time;
-            r.inUseSeries = std::move(inUse);
-            r.installedSeries = std::move(installed);
-            return r;
-        };
         const std::string path = FDir.filePath(QStringLiteral("usage.db")).toStdString();
-        auto store = usagestore::UsageStore::Open(path, usagestore::UsageStore::Mode::Create);
-        const std::vector<usagestore::UsageRow> rows = {
-            row(kSales, "OU=Sales.O=Acme", 86400, {2, 2}, {4, 4}),
-            row(kDev, "OU=Dev.O=Acme", 172800, {1, 5, 5, 2}, {4, 4, 4, -1}),
-        };
-        store->PutAll(rows);
-        store.reset();
-        usagestore::OpenSharedStore(path);
+        test::OpenWidgetStore(
+            path, {
+                      test::WidgetRow(kSales, "OU=Sales.O=Acme", 86400, {2, 2}, {4, 4}),
+                      test::WidgetRow(kDev, "OU=Dev.O=Acme", 172800, {1, 5, 5, 2}, {4, 4, 4, -1}),
+                  });
     }
     void cleanupTestCase() {
         usagestore::CloseSharedStore();
