@@ -78,17 +78,18 @@ ModalWatcher::ModalWatcher(Answer OnModal, const vcl::TForm* Ignored)
 
 ModalWatcher::~ModalWatcher() = default;
 
-void WhenShown(const std::function<bool()>& Shown, std::function<void()> Step) {
-    auto* timer = new QTimer; // deletes itself once the step ran
+std::unique_ptr<QTimer> WhenShown(const std::function<bool()>& Shown, std::function<void()> Step) {
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, Shown, Step = std::move(Step)] {
-        if (!Shown())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        Step();
-    });
+    QObject::connect(timer.get(), &QTimer::timeout,
+                     [timer = timer.get(), Shown, Step = std::move(Step)] {
+                         if (!Shown())
+                             return;
+                         timer->stop();
+                         Step();
+                     });
     timer->start();
+    return timer;
 }
 
 } // namespace kls::test

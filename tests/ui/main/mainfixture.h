@@ -9,14 +9,13 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-class QTimer;
 
 namespace vcl {
 class TForm;
@@ -80,6 +79,9 @@ private:
 };
 
 // Runs Step from the event loop as soon as Shown() holds (a modal run has begun).
-void WhenShown(const std::function<bool()>& Shown, std::function<void()> Step);
+// The wait lasts as long as the returned timer: a step whose window never
+// showed must not outlive its test and fire on the next test's forms.
+[[nodiscard]] std::unique_ptr<QTimer> WhenShown(const std::function<bool()>& Shown,
+                                                std::function<void()> Step);
 
 } // namespace kls::test

@@ -238,14 +238,15 @@ void TestAudit::createReportStartsTheWizardOnTheSelection() {
     audit->StringGridProducts()->SetRow(row);
     int page = -1, listed = -1;
     QString toMake;
-    WhenShown([&] { return wizard->IsModal(); },
-              [&] {
-                  page = wizard->Notebook()->PageIndex();
-                  listed = wizard->CheckListBoxDNAdded()->Items()->Count();
-                  toMake = win::ToQString(
-                      vcl::RequireComponent<TMIRLLabel>(wizard.get(), "LabelToMake")->GetText());
-                  wizard->CancelButton()->Click();
-              });
+    const auto pending = WhenShown(
+        [&] { return wizard->IsModal(); },
+        [&] {
+            page = wizard->Notebook()->PageIndex();
+            listed = wizard->CheckListBoxDNAdded()->Items()->Count();
+            toMake = win::ToQString(
+                vcl::RequireComponent<TMIRLLabel>(wizard.get(), "LabelToMake")->GetText());
+            wizard->CancelButton()->Click();
+        });
     audit->ButtonCreateReportClick(nullptr);
     FormAuWizard = nullptr;
     QCOMPARE(page, firstPage);

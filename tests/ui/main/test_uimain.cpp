@@ -222,11 +222,11 @@ void TestMainWindow::failedUpdateLeavesTheWindowUsable() {
 }
 
 void TestMainWindow::exitEndsTheModalRun() {
-    WhenShown([this] { return FMain->IsModal() && FMain->Ready(); },
-              [this] {
-                  FMain->SetBounds(21, 22, 423, 324);
-                  FMain->MenuItemExitClick(nullptr);
-              });
+    const auto pending = WhenShown([this] { return FMain->IsModal() && FMain->Ready(); },
+                                   [this] {
+                                       FMain->SetBounds(21, 22, 423, 324);
+                                       FMain->MenuItemExitClick(nullptr);
+                                   });
     QCOMPARE(FMain->ShowModal(), vcl::mrCancel);
     QCOMPARE(Stored().Width, 423);
 }

@@ -112,14 +112,14 @@ int TestWizard::Run(std::vector<TBriefSummary*> Summaries, std::function<void()>
     for (TBriefSummary* summary : Summaries)
         FList->Add(summary);
     bool ran = false;
-    WhenShown([this] { return FWizard->IsModal() && FWizard->Visible(); },
-              [&] {
-                  ran = true;
-                  Steps();
-                  // Whatever the steps left open ends here.
-                  if (FWizard->IsModal())
-                      FWizard->SetModalResult(vcl::mrCancel);
-              });
+    const auto pending = WhenShown([this] { return FWizard->IsModal() && FWizard->Visible(); },
+                                   [&] {
+                                       ran = true;
+                                       Steps();
+                                       // Whatever the steps left open ends here.
+                                       if (FWizard->IsModal())
+                                           FWizard->SetModalResult(vcl::mrCancel);
+                                   });
     FWizard->StartWizard(FList.get(), FList->Count() > 1);
     return ran ? 1 : 0;
 }
