@@ -4,7 +4,9 @@
 
 #include "console/usagestore/usagestore.h"
 #include "host/usagequeries.h"
+#include "vcl/forms/dialogs.h"
 #include "win/codepage.h"
+#include "win/messagebox.h"
 #include "win/resources.h"
 #include "win/types.h"
 
@@ -28,8 +30,12 @@ using LaunchProc = std::int32_t (*)(const char*, const char*);
 constexpr int kFailure = 3;
 constexpr win::UINT txToolTitle = 33024;
 
+// Said on stderr for a terminal and in the tool's message box for a user who
+// started the console from a desktop, where stderr goes nowhere.
 void Fail(const QString& message) {
     std::fprintf(stderr, "zxconsole: %s\n", qPrintable(message));
+    win::MessageBoxA(nullptr, win::FromQString(message).c_str(), "zxconsole",
+                     win::MB_OK | win::MB_ICONERROR);
 }
 
 // The first of the places where a file of ours may lie: beside the program,
@@ -63,6 +69,8 @@ void UseDataFolder(const QString& folder) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("zxconsole");
+    // The console's own failures come before the library is loaded.
+    vcl::InstallFormsBackends();
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Runs the licence-usage reporting tool on a directory tree.");

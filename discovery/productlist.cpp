@@ -51,19 +51,25 @@ void TProductList::Clear() {
     TStringList::Clear();
 }
 
-void TProductList::ReleaseDroppedSummaries() {
+void TProductList::ReleaseDroppedSummaries(const vcl::TObject* StillShown) {
     // A summary added again after it was dropped belongs to its entry.
     std::unordered_set<const vcl::TObject*> held;
     for (int i = 0; i < Count(); ++i) {
         held.insert(Objects(i));
     }
+    std::vector<std::unique_ptr<vcl::TObject>> kept;
     for (auto& dropped : FDropped) {
         if (held.count(dropped.get()) != 0) {
             (void)dropped.release();
+        } else if (dropped.get() == StillShown) {
+            kept.push_back(std::move(dropped));
         }
     }
-    FDropped.clear();
+    FDropped = std::move(kept); // the rest are freed here
     FDroppedSet.clear();
+    for (const auto& dropped : FDropped) {
+        FDroppedSet.insert(dropped.get());
+    }
 }
 
 void TProductList::Drop(vcl::TObject* summary) {

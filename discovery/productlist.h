@@ -6,8 +6,8 @@
 // A summary the list drops (an entry's summary replaced by a later add of the
 // same name, or every summary at a plain Clear) may still be on show, so it
 // is not freed then: the list keeps it aside until ReleaseDroppedSummaries,
-// which whoever showed them calls once it no longer does, or until the list
-// itself is destroyed.
+// which the main window calls once the audit table shows the new list, or
+// until the list itself is destroyed.
 
 #include "vcl/stringlist.h"
 
@@ -32,8 +32,9 @@ public:
     int AddObject(const std::string& text, vcl::TObject* object) override;
     // Removes every entry; their summaries are kept aside, not freed.
     void Clear() override;
-    // Frees the summaries dropped so far that no entry holds again.
-    void ReleaseDroppedSummaries();
+    // Frees the summaries dropped so far that no entry holds again, except
+    // StillShown, which stays aside for a later release.
+    void ReleaseDroppedSummaries(const vcl::TObject* StillShown = nullptr);
     std::size_t DroppedSummaryCount() const { return FDropped.size(); }
 
     std::string TreeName;

@@ -53,9 +53,10 @@ void PublishHandlers() {
     (void)done;
 }
 
-// A cell's text as a count: 0 when it is empty or no number.
-int CellCount(const std::string& text) {
-    return vcl::StrToIntDef(text, 0);
+// A cell's text as a count: 0 when it is empty or no number. A group's sums
+// may pass 32 bits.
+std::int64_t CellCount(const std::string& text) {
+    return vcl::StrToInt64Def(text, 0);
 }
 
 std::string InstalledText(int Installed) {
@@ -72,8 +73,8 @@ std::string ProductDisplayName(const TBriefSummary& Summary) {
     return ShortObjectName(ContainerNameOf(Summary));
 }
 
-std::string PercentText(int InUse, int Installed) {
-    const double percent = Installed > 0 ? 100.0 * InUse / Installed : 0.0;
+std::string PercentText(std::int64_t InUse, std::int64_t Installed) {
+    const double percent = Installed > 0 ? 100.0 * double(InUse) / double(Installed) : 0.0;
     return vcl::Format("%.1f %%", {percent});
 }
 
@@ -180,16 +181,16 @@ void TFormAudit::FillGroupRow(int GroupRow) {
             FGrid->SetCells(colName, GroupRow, ProductDisplayName(*summary));
             first = false;
         }
-        FGrid->SetCells(colInUse, GroupRow,
-                        vcl::IntToStr(CellCount(FGrid->Cells(colInUse, GroupRow)) +
-                                      std::int64_t(summary->InUse)));
+        FGrid->SetCells(
+            colInUse, GroupRow,
+            vcl::IntToStr(CellCount(FGrid->Cells(colInUse, GroupRow)) + summary->InUse));
         if (!unlimited) {
             if (summary->Installed == -1)
                 unlimited = true;
             else
                 FGrid->SetCells(colInstalled, GroupRow,
                                 vcl::IntToStr(CellCount(FGrid->Cells(colInstalled, GroupRow)) +
-                                              std::int64_t(summary->Installed)));
+                                              summary->Installed));
         }
         // The latest time is kept as a value: the cell's text is the
         // locale's form, which need not read back.

@@ -7,6 +7,7 @@
 #include "host/kit/DFMInDLL.h"
 #include "vcl/forms/types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,6 @@ std::string ProductDisplayName(const TBriefSummary& Summary);
 // The full name of the summary's product container ("" for a summary of none).
 std::string ContainerNameOf(const TBriefSummary& Summary);
 // In use over installed as "12.5 %"; 0 when installed is 0 or less.
-std::string PercentText(int InUse, int Installed);
+std::string PercentText(std::int64_t InUse, std::int64_t Installed);
 
 } // namespace kls

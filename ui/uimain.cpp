@@ -50,6 +50,14 @@ private:
     bool& FFlag;
 };
 
+// The summary of the report window's last report: a report on one container
+// refers to the product list's summary rather than a copy.
+const vcl::TObject* SummaryOfLastReport() {
+    if (FormAuditReport == nullptr || !FormAuditReport->Report)
+        return nullptr;
+    return FormAuditReport->Report->Summary;
+}
+
 } // namespace
 
 TFormKLSAuditMain::TFormKLSAuditMain(vcl::TComponent* AOwner) : TFormInDLL(AOwner) {}
@@ -99,10 +107,14 @@ void TFormKLSAuditMain::MenuItemUpdateClick(vcl::TObject*) {
     TNotReady busy(FReady);
     if (!PanelAudit()->Visible())
         return;
-    if (TProductList* products = RunProductList())
+    TProductList* products = RunProductList();
+    if (products != nullptr)
         FindLicenses(*products);
     if (FormAudit != nullptr)
         FormAudit->FillProductGrid();
+    // The table shows none of the summaries the search dropped now.
+    if (products != nullptr)
+        products->ReleaseDroppedSummaries(SummaryOfLastReport());
 }
 
 void TFormKLSAuditMain::MenuItemPrintClick(vcl::TObject*) {

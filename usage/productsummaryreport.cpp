@@ -47,9 +47,10 @@ enum : std::uint16_t {
     txUnlimitedHours = 33094,
 };
 
-// Figures times 100 in 32-bit arithmetic, as the platform computes them.
-std::int32_t Times100(std::int32_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 100u);
+// Part as a percentage of Whole. The product is taken in 64 bits: in 32 it
+// wraps from about 21.5 million licences on.
+long double PercentOf(std::int32_t Part, std::int32_t Whole) {
+    return static_cast<long double>(std::int64_t{Part} * 100) / Whole;
 }
 
 // 32-bit sums wrap, as the platform adds its figures.
@@ -100,15 +101,21 @@ TProductSummaryReport::CreateFromSummaries(TThreadedStatusDlg& Thread, std::uint
         TBriefSummary& sum = *report->FOwnedSummary;
         report->Summary = &sum;
         vcl::TStringList names;
+        // The figures are 32-bit, as the data file keeps them; the
+        // percentage comes from the whole sums.
+        std::int64_t inUse = 0, installed = 0;
         for (int i = 0; i < Summaries.Count(); ++i) {
             const auto& s = *static_cast<const TBriefSummary*>(Summaries.Items(i));
             sum.InUse = Add32(sum.InUse, s.InUse);
+            inUse += s.InUse;
             if (sum.Installed != -1)
                 sum.Installed = s.Installed == -1 ? -1 : Add32(sum.Installed, s.Installed);
+            if (installed != -1)
+                installed = s.Installed == -1 ? -1 : installed + s.Installed;
             sum.Start = i == 0 ? s.Start : std::max(sum.Start, s.Start);
             names.Add(nameOf(s));
         }
-        sum.Percent = UsagePercent(sum.InUse, sum.Installed);
+        sum.Percent = UsagePercent(double(inUse), double(installed));
         report->Data = report->FetchProducts(Thread, names);
     }
     report->Data->FindEventsWithProgress(Thread);
@@ -226,10 +233,9 @@ void TProductSummaryReport::BuildSummaryLines(vcl::TStrings& Lines) {
     Lines.Add("");
     NamesText(Lines);
 
-    const std::string usage =
-        Limited(Installed)
-            ? vcl::Format(" (%.1f%%)", {static_cast<long double>(Times100(InUse)) / Installed})
-            : std::string();
+    const std::string usage = Limited(Installed)
+                                  ? vcl::Format(" (%.1f%%)", {PercentOf(InUse, Installed)})
+                                  : std::string();
     Lines.Add(vcl::Format(LoadText(txUsage), {usage}));
     Lines.Add(vcl::Format(LoadText(txInUse), {InUse}));
     Lines.Add(vcl::Format(LoadText(txInstalled), {InstalledText(Installed)}));
@@ -238,11 +244,9 @@ void TProductSummaryReport::BuildSummaryLines(vcl::TStrings& Lines) {
                                                FormatDateTimeLocal(Start - Offset)}));
     if (OverPercent > 0)
         Lines.Add(vcl::Format(LoadText(txOverPercent), {OverPercent}));
-    const std::string peak =
-        Limited(PeakInstalled)
-            ? vcl::Format("%.1f%% ",
-                          {static_cast<long double>(Times100(PeakInUse)) / PeakInstalled})
-            : vcl::Format("%d ", {PeakInUse});
+    const std::string peak = Limited(PeakInstalled)
+                                 ? vcl::Format("%.1f%% ", {PercentOf(PeakInUse, PeakInstalled)})
+                                 : vcl::Format("%d ", {PeakInUse});
     Lines.Add(vcl::Format(LoadText(txPeak), {peak, FormatDateLocal(PeakTime)}));
     Lines.Add(vcl::Format("  " + LoadText(txInUse), {PeakInUse}));
     Lines.Add(vcl::Format("  " + LoadText(txInstalled), {InstalledText(PeakInstalled)}));

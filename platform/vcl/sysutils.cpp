@@ -25,17 +25,20 @@ std::string IntToHex(std::int64_t value, int digits) {
     return Format("%.*x", {digits, value});
 }
 
-bool TryStrToInt(std::string_view text, std::int32_t& value) {
+namespace {
+
+// The sign, base and magnitude of an integer text; false when it is none.
+bool ParseInteger(std::string_view text, bool& negative, int& base, std::uint64_t& magnitude) {
     std::size_t i = text.find_first_not_of(' ');
     if (i == std::string_view::npos) {
         return false;
     }
-    bool negative = false;
+    negative = false;
     if (text[i] == '-' || text[i] == '+') {
         negative = text[i] == '-';
         ++i;
     }
-    int base = 10;
+    base = 10;
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
@@ -46,9 +49,18 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
     if (i >= text.size() || text[i] == '-' || text[i] == '+') {
         return false;
     }
-    std::uint64_t magnitude = 0;
+    magnitude = 0;
     auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
-    if (ec != std::errc() || end != text.data() + text.size()) {
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+bool TryStrToInt(std::string_view text, std::int32_t& value) {
+    bool negative = false;
+    int base = 10;
+    std::uint64_t magnitude = 0;
+    if (!ParseInteger(text, negative, base, magnitude)) {
         return false;
     }
     // Hexadecimal may spell a negative value by its 32-bit pattern.
@@ -63,6 +75,22 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
     return true;
 }
 
+bool TryStrToInt64(std::string_view text, std::int64_t& value) {
+    bool negative = false;
+    int base = 10;
+    std::uint64_t magnitude = 0;
+    if (!ParseInteger(text, negative, base, magnitude)) {
+        return false;
+    }
+    // Hexadecimal may spell a negative value by its 64-bit pattern.
+    if (!(base == 16 && !negative) &&
+        magnitude > (negative ? 0x8000000000000000ull : 0x7FFFFFFFFFFFFFFFull)) {
+        return false;
+    }
+    value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+    return true;
+}
+
 std::int32_t StrToInt(std::string_view text) {
     std::int32_t value = 0;
     if (!TryStrToInt(text, value)) {
@@ -74,6 +102,11 @@ std::int32_t StrToInt(std::string_view text) {
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
     std::int32_t value = 0;
     return TryStrToInt(text, value) ? value : fallback;
+}
+
+std::int64_t StrToInt64Def(std::string_view text, std::int64_t fallback) {
+    std::int64_t value = 0;
+    return TryStrToInt64(text, value) ? value : fallback;
 }
 
 namespace {

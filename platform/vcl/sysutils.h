@@ -29,6 +29,10 @@ KLSVCL_EXPORT std::string IntToHex(std::int64_t value, int digits);
 KLSVCL_EXPORT std::int32_t StrToInt(std::string_view text);
 KLSVCL_EXPORT std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 KLSVCL_EXPORT bool TryStrToInt(std::string_view text, std::int32_t& value);
+// The same for 64 bits: hexadecimal may spell a negative value by its 64-bit
+// pattern.
+KLSVCL_EXPORT std::int64_t StrToInt64Def(std::string_view text, std::int64_t fallback);
+KLSVCL_EXPORT bool TryStrToInt64(std::string_view text, std::int64_t& value);
 
 // Remove control characters and blanks (bytes up to ' ') at the ends.
 KLSVCL_EXPORT std::string Trim(std::string_view text);

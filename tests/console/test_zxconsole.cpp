@@ -1,10 +1,31 @@
 // The console refuses bad input with a clear message and a failure status,
-// before any window opens, and leaves the files it was given as they were.
+// before the tool's windows open, and leaves the files it was given as they
+// were. Its message boxes are answered by a preloaded answerer, which writes
+// them to stderr.
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The test's environment without the stores, with the box answerer.
+QProcessEnvironment ConsoleEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
+        env.remove(variable);
+    env.insert("LD_PRELOAD", QStringLiteral(KLS_BOX_ANSWERER));
+    // A sanitized console wants its runtime loaded first; the answerer loads
+    // before it and replaces nothing the runtime intercepts.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') +
+                                   QStringLiteral("verify_asan_link_order=0"));
+    return env;
+}
+
+} // namespace
 
 class TestConsole : public QObject {
     Q_OBJECT
@@ -12,6 +33,7 @@ class TestConsole : public QObject {
 private slots:
     void badInputIsRefused_data();
     void badInputIsRefused();
+    void storeFailureIsShownInABox();
 };
 
 void TestConsole::badInputIsRefused_data() {
@@ -36,10 +58,7 @@ void TestConsole::badInputIsRefused() {
         file.write(usageDb.toUtf8());
     }
     QProcess console;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
-        env.remove(variable);
-    console.setProcessEnvironment(env);
+    console.setProcessEnvironment(ConsoleEnvironment());
     console.start(
         QStringLiteral(KLS_ZXCONSOLE),
         {"--tree", "DEMO_TREE", "--data", dataFolder ? dir.path() : dir.filePath("missing")});
@@ -53,6 +72,34 @@ void TestConsole::badInputIsRefused() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), usageDb);
     }
+}
+
+// A user who started the console from a desktop sees why it ended.
+void TestConsole::storeFailureIsShownInABox() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString usagePath = dir.filePath("usage.db");
+    QFile file(usagePath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a store, just text\n");
+    file.close();
+    QProcess console;
+    QProcessEnvironment env = ConsoleEnvironment();
+    env.insert("ZX_USAGE_DB", usagePath);
+    console.setProcessEnvironment(env);
+    console.start(QStringLiteral(KLS_ZXCONSOLE), {"--tree", "DEMO_TREE"});
+    QVERIFY(console.waitForFinished(30000));
+    QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(console.exitCode(), 3);
+    const QStringList lines = QString::fromUtf8(console.readAllStandardError()).split('\n');
+    const QString said = QStringLiteral("zxconsole: cannot open the usage store: ");
+    // Said on stderr as before, and in one box.
+    QVERIFY2(lines.filter(QRegularExpression('^' + said)).size() == 1,
+             qPrintable(lines.join('\n')));
+    const QStringList boxes = lines.filter(QStringLiteral("message box: "));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("message box: " + said), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].contains(usagePath), qPrintable(boxes[0]));
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

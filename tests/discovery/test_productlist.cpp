@@ -41,6 +41,7 @@ private slots:
     void caseOfWholeCharactersOnly();
     void droppedSummariesReleasedLater();
     void summaryAddedAgainStaysWithItsEntry();
+    void summaryStillShownStaysAside();
     void destroyFreesEverySummary();
     void addFoundProduct_data();
     void addFoundProduct();
@@ -115,6 +116,30 @@ void TestProductList::summaryAddedAgainStaysWithItsEntry() {
     QCOMPARE(list->Objects(0), summary);
     list.reset();
     QCOMPARE(freed, 1);
+}
+
+void TestProductList::summaryStillShownStaysAside() {
+    int freed = 0;
+    auto list = std::make_unique<TProductList>();
+    auto* shown = new Probe(freed);
+    list->AddObject("A", shown);
+    list->AddObject("B", new Probe(freed));
+    list->Clear();
+    list->ReleaseDroppedSummaries(shown);
+    QCOMPARE(freed, 1);
+    QCOMPARE(list->DroppedSummaryCount(), std::size_t(1));
+    // Shown again and dropped again, it is still kept aside only once.
+    list->AddObject("A", shown);
+    list->Clear();
+    QCOMPARE(list->DroppedSummaryCount(), std::size_t(1));
+    list->ReleaseDroppedSummaries();
+    QCOMPARE(freed, 2);
+    list->AddObject("C", new Probe(freed));
+    list->Clear();
+    list->ReleaseDroppedSummaries(shown); // no longer one of the list's
+    QCOMPARE(freed, 3);
+    list.reset();
+    QCOMPARE(freed, 3);
 }
 
 void TestProductList::destroyFreesEverySummary() {

@@ -514,6 +514,53 @@ private slots:
         QVERIFY(!got.join('\n').contains("T64"));
         QCOMPARE(got.last(), QStringLiteral("time|used|inst|excess"));
     }
+
+    // ---- figures beyond what 32-bit arithmetic holds ----
+
+    void percentagesOfLargeFigures_data() {
+        QTest::addColumn<int>("inUse");
+        QTest::addColumn<int>("installed");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("30 of 40 million") << 30'000'000 << 40'000'000 << "75.0";
+        QTest::newRow("all of the largest") << std::numeric_limits<std::int32_t>::max()
+                                            << std::numeric_limits<std::int32_t>::max() << "100.0";
+        QTest::newRow("largest of one")
+            << std::numeric_limits<std::int32_t>::max() << 1 << "214748364700.0";
+    }
+    void percentagesOfLargeFigures() {
+        QFETCH(int, inUse);
+        QFETCH(int, installed);
+        QFETCH(QString, percent);
+        // The same figures now and in the peak hour.
+        auto report = Load(ReportFile({inUse}, {installed}), 1, 0);
+        report->Summary->InUse = inUse;
+        report->Summary->Installed = installed;
+        vcl::TStringList out;
+        report->BuildSummaryLines(out);
+        QStringList got;
+        for (int i = 0; i < out.Count(); ++i)
+            got << QString::fromStdString(out.Strings(i));
+        QVERIFY2(got.contains("T60 (" + percent + "%)"), qPrintable(got.join('\n')));
+        QVERIFY2(got.contains("T65 " + percent + "% |01/02/1970"), qPrintable(got.join('\n')));
+    }
+
+    // The summed figures wrap as the data file keeps them, but the sum's
+    // percentage comes from the whole sums.
+    void summedPercentOfLargeFigures() {
+        TBriefSummary dev("CORP", kDev), sales("CORP", kSales);
+        for (TBriefSummary* s : {&dev, &sales}) {
+            s->InUse = 1'500'000'000;
+            s->Installed = 2'000'000'000;
+        }
+        vcl::TList list;
+        list.Add(&dev);
+        list.Add(&sales);
+        Build build(list);
+        QVERIFY(build.Wait());
+        QVERIFY(!build.failure);
+        QCOMPARE(build.report->Summary->InUse, std::int32_t(3'000'000'000LL - (1LL << 32)));
+        QCOMPARE(double(build.report->Summary->Percent), 75.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReport)

@@ -206,6 +206,32 @@ private slots:
         }
     }
 
+    void textToInt64_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("value");
+        constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+        constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+        QTest::newRow("beyond 32 bits") << "3000000000" << true << qint64(3'000'000'000);
+        QTest::newRow("negative beyond 32 bits")
+            << " -4294967296" << true << qint64(-4'294'967'296);
+        QTest::newRow("max") << "9223372036854775807" << true << kMax;
+        QTest::newRow("min") << "-9223372036854775808" << true << kMin;
+        QTest::newRow("too large") << "9223372036854775808" << false << qint64(0);
+        QTest::newRow("beyond 64 bits") << "18446744073709551616" << false << qint64(0);
+        QTest::newRow("hex 32-bit pattern") << "$FFFFFFFF" << true << qint64(0xFFFFFFFF);
+        QTest::newRow("hex 64-bit pattern") << "0xFFFFFFFFFFFFFFFF" << true << qint64(-1);
+        QTest::newRow("letters") << "12a" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+    }
+
+    void textToInt64() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qint64, value);
+        QCOMPARE(vcl::StrToInt64Def(text.toStdString(), -99), valid ? value : -99);
+    }
+
     void trimAndAsciiCase() {
         QCOMPARE(vcl::Trim(" \t a b \r\n"), std::string("a b"));
         QCOMPARE(vcl::TrimLeft("  a "), std::string("a "));

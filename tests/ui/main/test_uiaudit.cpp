@@ -45,6 +45,16 @@ bool IsPurple(QRgb p) {
     return p == qRgb(0x80, 0x00, 0x80);
 }
 
+// The red pixels of one cell in a picture of the grid.
+int RedPixelsIn(const QImage& picture, const vcl::TStringGrid* grid, int col, int row) {
+    const vcl::TRect r = grid->CellRect(col, row);
+    int red = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            red += IsRed(picture.pixel(x, y));
+    return red;
+}
+
 } // namespace
 
 class TestAudit : public QObject {
@@ -59,6 +69,8 @@ private slots:
     void oneContainerFigures_data();
     void oneContainerFigures();
     void groupSumsUnlimitedAndLatestTime();
+    void groupSumsBeyond32Bits_data();
+    void groupSumsBeyond32Bits();
     void sameNameApartFormsTwoGroups();
     void selectedSummaries();
     void createReportStartsTheWizardOnTheSelection_data();
@@ -178,6 +190,44 @@ void TestAudit::groupSumsUnlimitedAndLatestTime() {
     QCOMPARE(Cell(grid, 1, 1), "5");
 }
 
+void TestAudit::groupSumsBeyond32Bits_data() {
+    QTest::addColumn<int>("inUse");
+    QTest::addColumn<int>("installed");
+    QTest::addColumn<QString>("inUseSum");
+    QTest::addColumn<QString>("installedSum");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<bool>("red");
+    // Three members, so that a sum read back in 32 bits would be lost.
+    QTest::newRow("within the limit") << 1'000'000'000 << 1'500'000'000 << "3000000000"
+                                      << "4500000000"
+                                      << "66.7 %" << false;
+    QTest::newRow("over the limit") << 1'000'000'000 << 900'000'000 << "3000000000"
+                                    << "2700000000"
+                                    << "111.1 %" << true;
+}
+
+void TestAudit::groupSumsBeyond32Bits() {
+    QFETCH(int, inUse);
+    QFETCH(int, installed);
+    QFETCH(QString, inUseSum);
+    QFETCH(QString, installedSum);
+    QFETCH(QString, percent);
+    QFETCH(bool, red);
+    for (const std::string& name : {kWidgetBeta, kWidgetLab, kWidgetSales})
+        FRun->Add(name, inUse, installed);
+    FHost->Show();
+    TFormAudit* audit = MakeAudit();
+    vcl::TStringGrid* grid = audit->StringGridProducts();
+    QCOMPARE(grid->RowCount(), 5);
+    QCOMPARE(Cell(grid, 1, 1), inUseSum);
+    QCOMPARE(Cell(grid, 2, 1), installedSum);
+    QCOMPARE(Cell(grid, 3, 1), percent);
+    grid->SetRow(4);
+    QVERIFY(QTest::qWaitForWindowExposed(FHost->Widget()));
+    const QImage picture = grid->Widget()->grab().toImage();
+    QCOMPARE(RedPixelsIn(picture, grid, 1, 1) > 0, red);
+}
+
 void TestAudit::sameNameApartFormsTwoGroups() {
     // Typed keys sort before the plain ones, with the other product between.
     FRun->Add(kWidgetBeta, 1, 2);
@@ -263,14 +313,7 @@ void TestAudit::drawsOverLimitRedAndBitmapsTransparent() {
     grid->SetRow(4);
     QVERIFY(QTest::qWaitForWindowExposed(FHost->Widget()));
     const QImage picture = grid->Widget()->grab().toImage();
-    const auto redIn = [&](int row) {
-        const vcl::TRect r = grid->CellRect(1, row);
-        int red = 0;
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x)
-                red += IsRed(picture.pixel(x, y));
-        return red;
-    };
+    const auto redIn = [&](int row) { return RedPixelsIn(picture, grid, 1, row); };
     QVERIFY(redIn(1) > 0); // the group sums are over the limit too
     QVERIFY(redIn(2) > 0);
     QCOMPARE(redIn(3), 0);

@@ -5,6 +5,8 @@
 #include "ui/uiaudit.h"
 #include "ui/uimain.h"
 #include "ui/uinotfound.h"
+#include "ui/uireport.h"
+#include "usage/briefsummary.h"
 #include "usage/runkds.h"
 #include "vcl/application.h"
 #include "vcl/errors.h"
@@ -48,6 +50,7 @@ private slots:
     void closeSavesPlacementAlsoBeforeReady();
     void hiddenPanelStopsUpdateAndPrint();
     void updateSearchesAndRefills();
+    void updateFreesTheSummariesNothingShows();
     void commandsWaitWhileAnUpdateRuns();
     void failedUpdateLeavesTheWindowUsable();
     void exitEndsTheModalRun();
@@ -186,6 +189,35 @@ void TestMainWindow::updateSearchesAndRefills() {
     QCOMPARE(FRun->Products().Count(), 1);
     QCOMPARE(FormAudit->StringGridProducts()->RowCount(), 3);
     QVERIFY(FMain->Ready());
+}
+
+void TestMainWindow::updateFreesTheSummariesNothingShows() {
+    FRun->Add(kWidgetLab, 1, 2);
+    TBriefSummary* reported = FRun->Add(kWidgetSales, 3, 4);
+    FMain->Show();
+    // The last report, on one container, refers to that container's summary.
+    std::unique_ptr<TFormAuditReport> reportWindow = CreateForm<TFormAuditReport>();
+    FormAuditReport = reportWindow.get();
+    reportWindow->Report = std::make_unique<TProductSummaryReport>(1, 0);
+    reportWindow->Report->Summary = reported;
+    // What a confirmed search does before it fills the list again.
+    FRun->Products().Clear();
+    FRun->Add(kToolAcme, 1, 2);
+    QCOMPARE(FRun->Products().DroppedSummaryCount(), std::size_t(2));
+    ModalWatcher watcher(
+        [](vcl::TForm& form, const std::string&) { form.SetModalResult(vcl::mrCancel); });
+
+    FMain->MenuItemUpdateClick(nullptr);
+    QCOMPARE(FormAudit->StringGridProducts()->RowCount(), 3);
+    // Only the report's summary is left, and it is still whole.
+    QCOMPARE(FRun->Products().DroppedSummaryCount(), std::size_t(1));
+    QCOMPARE(reported->InUse, 3);
+
+    reportWindow->Report.reset();
+    FMain->MenuItemUpdateClick(nullptr);
+    QCOMPARE(FRun->Products().DroppedSummaryCount(), std::size_t(0));
+    QCOMPARE(watcher.Seen.size(), 2);
+    FormAuditReport = nullptr;
 }
 
 void TestMainWindow::commandsWaitWhileAnUpdateRuns() {
