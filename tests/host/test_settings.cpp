@@ -280,7 +280,7 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
     file.write("REGEDIT4\n\"Frame X\"=dword:00000001\n");
     file.close();
 
-    kls::SaveWindowPlacement(0, 1, 2, 3, 4);
+    QVERIFY_THROWS_NO_EXCEPTION(kls::SaveWindowPlacement(0, 1, 2, 3, 4));
     const QStringList aside =
         QDir(QFileInfo(hive).path()).entryList({"registry.reg.damaged-*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);

@@ -357,11 +357,20 @@ private slots:
             QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
             QCOMPARE(writer->exitCode(), 0); // every write reported success
         }
-        vcl::TRegistry registry;
-        QVERIFY(registry.OpenKey("Software\\Processes", false));
-        for (int w = 0; w < kWriters; ++w)
-            for (int n = 0; n < kValues; ++n)
-                QCOMPARE(registry.ReadInteger("p" + std::to_string(w) + "_" + std::to_string(n)), n);
+        HKEY key = 0;
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Processes", &key), ERROR_SUCCESS);
+        QStringList lost;
+        for (int w = 0; w < kWriters; ++w) {
+            for (int n = 0; n < kValues; ++n) {
+                const std::string name = "p" + std::to_string(w) + "_" + std::to_string(n);
+                const auto raw = Query(key, name.c_str());
+                const DWORD value = static_cast<DWORD>(n);
+                if (!raw || raw->data != QByteArray(reinterpret_cast<const char*>(&value), 4))
+                    lost << QString::fromStdString(name);
+            }
+        }
+        RegCloseKey(key);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(' ')));
     }
 
     void accessorReadsTypedValues() {
