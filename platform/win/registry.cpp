@@ -12,17 +12,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace win {
 namespace {
@@ -520,8 +520,8 @@ class HiveLock {
 public:
     static std::unique_ptr<HiveLock> Take(const QString& lockPath, std::string& problem) {
         const std::string native = QDir::toNativeSeparators(lockPath).toStdString();
-        const int fd = ::open(QFile::encodeName(lockPath).constData(),
-                              O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             problem = "cannot open the lock file " + native + ": " + std::strerror(errno);
             return nullptr;

@@ -114,6 +114,7 @@ private slots:
 
     void refusedWriteRaisesAndReadsFallBack();
     void damagedHiveGivesDefaultsAndIsKept();
+    void damagedHiveIsToldOnceAndTheWriteWorks_data();
     void damagedHiveIsToldOnceAndTheWriteWorks();
     void startUnderAnotherCodePageKeepsSettings_data();
     void startUnderAnotherCodePageKeepsSettings();
@@ -272,13 +273,27 @@ void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
     QCOMPARE((std::vector{l, t, w, h}), (std::vector{1, 2, 3, 4}));
 }
 
+void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks_data() {
+    QTest::addColumn<bool>("foundAtStart");
+    QTest::newRow("found by the write") << false;
+    QTest::newRow("found at start, before any setting") << true;
+}
+
 void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
+    QFETCH(bool, foundAtStart);
     const QString hive = QString::fromStdString(win::RegHiveFilePath());
     QVERIFY(QDir().mkpath(QFileInfo(hive).path()));
     QFile file(hive);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("REGEDIT4\n\"Frame X\"=dword:00000001\n");
     file.close();
+    if (foundAtStart) {
+        // The start's short-date read is what finds the damage.
+        win::HKEY key = 0;
+        QCOMPARE(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Control Panel", &key),
+                 win::ERROR_REGISTRY_CORRUPT);
+        QVERIFY(FShown.empty());
+    }
 
     QVERIFY_THROWS_NO_EXCEPTION(kls::SaveWindowPlacement(0, 1, 2, 3, 4));
     const QStringList aside =
@@ -302,7 +317,7 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
 
 void TestSettings::startUnderAnotherCodePageKeepsSettings_data() {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("written");    // InitLibrary's result under 1252
+    QTest::addColumn<QString>("written");     // InitLibrary's result under 1252
     QTest::addColumn<QString>("formatAfter"); // as 932 reads it afterwards
 
     QTest::newRow("format 1252 cannot hold")
@@ -324,9 +339,8 @@ void TestSettings::startUnderAnotherCodePageKeepsSettings() {
     QByteArray result;
     QVERIFY(RunSettingsProcess("1252", {"start"}, &result));
     QCOMPARE(result, (written + "\n").toUtf8());
-    const QByteArray entry = "[HKEY_CURRENT_USER\\" + QByteArray(kls::kMiscKey) +
-                             tree.toUtf8() + "]\n\"Catalog Name\"=\"" + catalog.toUtf8() +
-                             "\"\n";
+    const QByteArray entry = "[HKEY_CURRENT_USER\\" + QByteArray(kls::kMiscKey) + tree.toUtf8() +
+                             "]\n\"Catalog Name\"=\"" + catalog.toUtf8() + "\"\n";
     const QByteArray file = ReadHive();
     QVERIFY2(file.contains(entry), file.constData());
     QVERIFY2(!file.contains('?'), file.constData());

@@ -194,8 +194,8 @@ private slots:
         RegCloseKey(key);
         // Only the hive and its lock file are left in its folder: no temporary file.
         const QStringList files = QDir(QFileInfo(HiveFile()).path()).entryList(QDir::Files);
-        QCOMPARE(files,
-                 (QStringList{QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
+        QCOMPARE(files, (QStringList{QStringLiteral("registry.reg"),
+                                     QStringLiteral("registry.reg.lock")}));
     }
 
     void failedWriteIsReported() {
@@ -286,17 +286,18 @@ private slots:
 
     void entriesNoCallTouchedKeepTheirBytes() {
         // Hangul: neither 1252 nor 932 can hold it.
-        const QByteArray tree = "[HKEY_CURRENT_USER\\Software\\Tool\\Misc\\\xED\x95\x9C\xEA\xB5\xAD]\n"
-                                "\"Catalog Name\"=\"CAT.\xED\x95\x9C\xEA\xB5\xAD\"\n"
-                                "\"\xED\x95\x9C\"=hex(2):ea,b0,92,00\n";
+        const QByteArray tree =
+            "[HKEY_CURRENT_USER\\Software\\Tool\\Misc\\\xED\x95\x9C\xEA\xB5\xAD]\n"
+            "\"Catalog Name\"=\"CAT.\xED\x95\x9C\xEA\xB5\xAD\"\n"
+            "\"\xED\x95\x9C\"=hex(2):ea,b0,92,00\n";
         WriteHive(QByteArray("REGEDIT4\n\n") + tree +
                   "\n[HKEY_CURRENT_USER\\Software\\Tool\\Window]\n\"Frame X\"=dword:00000019\n");
 
         HKEY window = Create("Software\\Tool\\Window");
         const DWORD top = 7;
-        QCOMPARE(RegSetValueExA(window, "Frame Y", REG_DWORD, reinterpret_cast<const BYTE*>(&top),
-                                4),
-                 ERROR_SUCCESS);
+        QCOMPARE(
+            RegSetValueExA(window, "Frame Y", REG_DWORD, reinterpret_cast<const BYTE*>(&top), 4),
+            ERROR_SUCCESS);
         RegCloseKey(window);
         QVERIFY2(ReadHive().contains(tree), ReadHive().constData());
 
@@ -311,12 +312,13 @@ private slots:
         QVERIFY(expand);
         QCOMPARE(expand->type, REG_EXPAND_SZ);
         const DWORD zero = 0;
-        QCOMPARE(RegSetValueExA(misc, "Scan Tree", REG_DWORD, reinterpret_cast<const BYTE*>(&zero),
-                                4),
-                 ERROR_SUCCESS);
+        QCOMPARE(
+            RegSetValueExA(misc, "Scan Tree", REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4),
+            ERROR_SUCCESS);
         RegCloseKey(misc);
         const QByteArray file = ReadHive();
-        QVERIFY2(file.contains(QByteArray(tree + "\"Scan Tree\"=dword:00000000\n")), file.constData());
+        QVERIFY2(file.contains(QByteArray(tree + "\"Scan Tree\"=dword:00000000\n")),
+                 file.constData());
         QCOMPARE(file.count("\\Misc\\"), 1);
     }
 
