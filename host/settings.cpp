@@ -5,6 +5,7 @@
 #include "vcl/registry.h"
 #include "vcl/stringlist.h"
 #include "win/messagebox.h"
+#include "win/registry.h"
 
 #include <iterator>
 
@@ -32,12 +33,32 @@ const Placement* PlacementOf(int Kind) {
     return &kPlacements[Kind];
 }
 
+constexpr std::uint16_t kToolTitleText = 33024;
+constexpr std::uint16_t kDirectoryErrorAskText = 28754;  // one string: the object's name
+constexpr std::uint16_t kDirectoryErrorShowText = 28688; // one integer: the status
+
+// Tells the user, once, that the settings file was found damaged and set
+// aside; true when there was that to tell.
+bool TellOfDamagedSettingsFile() {
+    const std::string notice = win::RegTakeSetAsideNotice();
+    if (notice.empty())
+        return false;
+    win::MessageBoxA(nullptr, notice.c_str(), LoadText(kToolTitleText).c_str(),
+                     win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
+    return true;
+}
+
 // A registry accessor with `key` open, created when missing. The open may
 // fail (no right to create the key): reads then give their defaults and
-// writes raise.
+// writes raise. An open that found the file damaged is tried once more on
+// the new file that has taken its place.
 class SettingsKey {
 public:
-    explicit SettingsKey(const std::string& key) { FRegistry.OpenKey(key, true); }
+    explicit SettingsKey(const std::string& key) {
+        const bool opened = FRegistry.OpenKey(key, true);
+        if (TellOfDamagedSettingsFile() && !opened)
+            FRegistry.OpenKey(key, true);
+    }
     vcl::TRegistry& Registry() { return FRegistry; }
 
 private:
@@ -57,10 +78,6 @@ void WriteMiscBool(const std::string& TreeName, const char* ValueName, bool Valu
     SettingsKey key(MiscKey(TreeName));
     key.Registry().WriteBool(ValueName, Value);
 }
-
-constexpr std::uint16_t kToolTitleText = 33024;
-constexpr std::uint16_t kDirectoryErrorAskText = 28754;  // one string: the object's name
-constexpr std::uint16_t kDirectoryErrorShowText = 28688; // one integer: the status
 
 // Statuses after which the rest of the tree can still be walked.
 constexpr std::int32_t kSkippableStatuses[] = {0x8996, 0x89FD, 0x89FF, -618, -303};

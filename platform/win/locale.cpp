@@ -1,5 +1,6 @@
 #include "win/locale.h"
 
+#include "win/codepage.h"
 #include "win/registry.h"
 
 #include <cstring>
@@ -18,7 +19,9 @@ bool KnownLocale(DWORD locale) {
 }
 
 // The stored short-date format, the default when none is stored, or
-// nothing when the hive cannot be read or holds something other than a string.
+// nothing when the hive cannot be read or holds something other than a
+// string. A format with characters the current code page lacks is not
+// handed out either: it would come back with '?' and be written so.
 std::optional<std::string> ReadShortDate() {
     HKEY key = 0;
     LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, kInternationalKey, &key);
@@ -27,21 +30,17 @@ std::optional<std::string> ReadShortDate() {
     if (rc != ERROR_SUCCESS)
         return std::nullopt;
     DWORD type = REG_NONE;
-    DWORD size = 0;
-    rc = RegQueryValueExA(key, kShortDateValue, &type, nullptr, &size);
-    std::optional<std::string> result;
-    if (rc == ERROR_FILE_NOT_FOUND) {
-        result = kShortDateDefault;
-    } else if (rc == ERROR_SUCCESS && type == REG_SZ) {
-        std::string text(size, '\0');
-        if (RegQueryValueExA(key, kShortDateValue, &type, reinterpret_cast<BYTE*>(text.data()),
-                             &size) == ERROR_SUCCESS) {
-            text.resize(std::strlen(text.c_str()));
-            result = std::move(text);
-        }
-    }
+    std::string utf8;
+    rc = RegQueryValueUtf8(key, kShortDateValue, &type, &utf8);
     RegCloseKey(key);
-    return result;
+    if (rc == ERROR_FILE_NOT_FOUND)
+        return kShortDateDefault;
+    if (rc != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    std::string format = AnsiFromUtf8(utf8);
+    if (Utf8FromAnsi(format) != utf8)
+        return std::nullopt;
+    return format;
 }
 
 } // namespace

@@ -14,8 +14,9 @@ constexpr DWORD LOCALE_SSHORTDATE = 0x1F;
 
 // Copies the setting with its NUL into lpLCData and returns the characters
 // written, NUL included. cchData 0 returns the size needed and writes
-// nothing; a buffer that is too small, an unknown locale or item, or an
-// unreadable hive returns 0.
+// nothing; a buffer that is too small, an unknown locale or item, an
+// unreadable hive, or a stored format with characters the current code page
+// lacks returns 0.
 KLSWIN_EXPORT int GetLocaleInfoA(DWORD Locale, DWORD LCType, char* lpLCData, int cchData);
 
 // Stores the setting; FALSE (0) when the locale or item is unknown or the

@@ -8,11 +8,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace win {
@@ -20,6 +29,9 @@ namespace {
 
 constexpr std::string_view kRootName = "HKEY_CURRENT_USER";
 
+// Names and string data are held as the file holds them (UTF-8), so that
+// what no call touches is written back byte for byte whatever the code page;
+// they are converted only for the call that reads or writes them.
 struct Value {
     std::string name;
     DWORD type = REG_NONE;
@@ -31,7 +43,7 @@ struct Key {
     std::vector<Value> values;
 };
 
-// Keys by folded path; the root is "".
+// Keys by folded path (FoldUtf8); the root is "".
 using KeyMap = std::map<std::string, Key>;
 
 thread_local std::string tLastError;
@@ -46,9 +58,9 @@ LONG Succeed() {
     return ERROR_SUCCESS;
 }
 
-// Case folding that leaves double-byte characters alone (a trail byte may
-// look like an ASCII letter).
-std::string Fold(std::string_view text) {
+// Case folding of a name in the current code page; double-byte characters
+// are left alone (a trail byte may look like an ASCII letter).
+std::string FoldAnsi(std::string_view text) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto c = static_cast<unsigned char>(out[i]);
@@ -58,6 +70,17 @@ std::string Fold(std::string_view text) {
         }
         if (c >= 'A' && c <= 'Z')
             out[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// Case folding of the hive's own names (UTF-8): ASCII letters only, which
+// never occur inside a multi-byte sequence. Keeps the length.
+std::string FoldUtf8(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -120,11 +143,11 @@ std::string HexList(std::string_view bytes) {
 }
 
 std::string FormatValue(const Value& value) {
-    std::string line = value.name.empty() ? std::string("@") : Quote(Utf8FromAnsi(value.name));
+    std::string line = value.name.empty() ? std::string("@") : Quote(value.name);
     line += '=';
     char buffer[32];
     if (value.type == REG_SZ && !HasLineBreak(value.data)) {
-        line += Quote(Utf8FromAnsi(value.data));
+        line += Quote(value.data);
     } else if (value.type == REG_DWORD && value.data.size() == 4) {
         DWORD n;
         std::memcpy(&n, value.data.data(), 4);
@@ -134,10 +157,10 @@ std::string FormatValue(const Value& value) {
         line += "hex:" + HexList(value.data);
     } else {
         // Strings with line breaks and every other type as raw bytes; strings
-        // are held as UTF-8 with their NUL, as everywhere in the file.
+        // with their NUL.
         std::string bytes = value.data;
         if (IsStringType(value.type))
-            bytes = Utf8FromAnsi(value.data) + '\0';
+            bytes += '\0';
         std::snprintf(buffer, sizeof buffer, "hex(%x):", value.type);
         line += buffer + HexList(bytes);
     }
@@ -152,7 +175,7 @@ QByteArray Serialise(const KeyMap& keys) {
         text += '\n';
         text += '[' + std::string(kRootName);
         if (!key.path.empty())
-            text += '\\' + Utf8FromAnsi(key.path);
+            text += '\\' + key.path;
         text += "]\n";
         for (const Value& value : key.values)
             text += FormatValue(value) + '\n';
@@ -228,7 +251,7 @@ public:
         Key* key = &keys[""];
         for (const std::string& part : SplitPath(path)) {
             built = JoinPath(built, part);
-            auto [it, inserted] = keys.try_emplace(Fold(built));
+            auto [it, inserted] = keys.try_emplace(FoldUtf8(built));
             if (inserted)
                 it->second.path = built;
             key = &it->second;
@@ -236,10 +259,11 @@ public:
         return *key;
     }
 
+    // A name given twice in the file: the later value wins.
     static void StoreValue(Key& key, Value value) {
-        const std::string folded = Fold(value.name);
+        const std::string folded = FoldUtf8(value.name);
         for (Value& existing : key.values) {
-            if (Fold(existing.name) == folded) {
+            if (FoldUtf8(existing.name) == folded) {
                 existing = std::move(value);
                 return;
             }
@@ -259,7 +283,7 @@ private:
     static bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
         if (s.size() < prefix.size())
             return false;
-        return Fold(s.substr(0, prefix.size())) == Fold(prefix);
+        return FoldUtf8(s.substr(0, prefix.size())) == FoldUtf8(prefix);
     }
 
     static std::optional<std::string> ParseKeyLine(std::string_view line) {
@@ -271,7 +295,7 @@ private:
         path.remove_prefix(kRootName.size());
         if (!path.empty() && path.front() != '\\')
             return std::nullopt;
-        return AnsiFromUtf8(path);
+        return std::string(path);
     }
 
     // A quoted string at the start of `s`; `s` moves past it.
@@ -338,7 +362,7 @@ private:
             auto name = ParseQuoted(line);
             if (!name)
                 return std::nullopt;
-            value.name = AnsiFromUtf8(*name);
+            value.name = std::move(*name);
         }
         line = Trim(line);
         if (line.empty() || line.front() != '=')
@@ -349,7 +373,7 @@ private:
             if (!text || !Trim(line).empty())
                 return std::nullopt;
             value.type = REG_SZ;
-            value.data = AnsiFromUtf8(*text);
+            value.data = std::move(*text);
             return value;
         }
         if (StartsWithNoCase(line, "dword:")) {
@@ -387,7 +411,6 @@ private:
                 const std::size_t nul = value.data.find('\0');
                 if (nul != std::string::npos)
                     value.data.resize(nul);
-                value.data = AnsiFromUtf8(value.data);
             }
             return value;
         }
@@ -396,6 +419,73 @@ private:
 
     std::vector<std::string_view> FLines;
 };
+
+// ---- names in the caller's code page ---------------------------------------
+
+// How a caller's name finds a stored one: the same text first; failing that,
+// a stored name that reads as the caller's in the current code page, so that
+// a name this code page cannot express still finds its own entry. A stored
+// name is never rewritten.
+class NameMatch {
+public:
+    // `utf8`: the caller's name, converted from the current code page.
+    explicit NameMatch(std::string utf8)
+        : FUtf8(std::move(utf8)), FExact(FoldUtf8(FUtf8)), FAnsi(FoldAnsi(AnsiFromUtf8(FUtf8))) {}
+
+    const std::string& Utf8() const { return FUtf8; }
+    bool Exact(std::string_view stored) const { return FoldUtf8(stored) == FExact; }
+    bool ReadsAs(std::string_view stored) const { return FoldAnsi(AnsiFromUtf8(stored)) == FAnsi; }
+
+private:
+    std::string FUtf8;
+    std::string FExact;
+    std::string FAnsi;
+};
+
+// The child of `parent` that `name` finds, or keys.end().
+KeyMap::iterator FindChild(KeyMap& keys, const Key& parent, const NameMatch& name) {
+    if (auto exact = keys.find(FoldUtf8(JoinPath(parent.path, name.Utf8()))); exact != keys.end())
+        return exact;
+    const std::string prefix = parent.path.empty() ? std::string() : FoldUtf8(parent.path) + '\\';
+    for (auto it = keys.lower_bound(prefix); it != keys.end() && it->first.starts_with(prefix);
+         ++it) {
+        // Folding keeps the length, so the stored spelling splits where the folded one does.
+        const std::string_view child = std::string_view(it->second.path).substr(prefix.size());
+        if (!child.empty() && child.find('\\') == std::string_view::npos && name.ReadsAs(child))
+            return it;
+    }
+    return keys.end();
+}
+
+// The key that `subKey` (current code page) names below `parent`, making
+// missing parts when `create`; keys.end() when a part is missing. The path is
+// split after its conversion, where no trail byte can pass for a '\'.
+KeyMap::iterator WalkPath(KeyMap& keys, KeyMap::iterator parent, std::string_view subKey,
+                          bool create) {
+    for (std::string& part : SplitPath(Utf8FromAnsi(subKey))) {
+        auto child = FindChild(keys, parent->second, NameMatch(part));
+        if (child == keys.end()) {
+            if (!create)
+                return keys.end();
+            const std::string path = JoinPath(parent->second.path, part);
+            child = keys.try_emplace(FoldUtf8(path), Key{path, {}}).first;
+        }
+        parent = child;
+    }
+    return parent;
+}
+
+Value* FindValue(Key& key, const NameMatch& name) {
+    for (Value& value : key.values) {
+        if (name.Exact(value.name))
+            return &value;
+    }
+    for (Value& value : key.values) {
+        if (name.ReadsAs(value.name))
+            return &value;
+    }
+    return nullptr;
+}
 
 // ---- the hive -------------------------------------------------------------
 
@@ -420,24 +510,113 @@ FileStamp StampOf(const QString& path) {
     return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
+// How long a change waits for another process's change to the file to end.
+constexpr std::chrono::seconds kLockWait{5};
+
+// An advisory lock (flock) on the lock file beside the hive. The kernel
+// drops it with the process, so a crash leaves no stale lock; the file
+// itself stays, as removing it would let two processes lock different files.
+class HiveLock {
+public:
+    static std::unique_ptr<HiveLock> Take(const QString& lockPath, std::string& problem) {
+        const std::string native = QDir::toNativeSeparators(lockPath).toStdString();
+        const int fd =
+            ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            problem = "cannot open the lock file " + native + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        auto lock = std::unique_ptr<HiveLock>(new HiveLock(fd));
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                problem = "cannot lock " + native + ": " + std::strerror(errno);
+                return nullptr;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                problem = "another process has held the lock file " + native + " for over " +
+                          std::to_string(kLockWait.count()) + " seconds; nothing is changed";
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lock;
+    }
+
+    ~HiveLock() { ::close(FFd); } // releases the lock
+    HiveLock(const HiveLock&) = delete;
+    HiveLock& operator=(const HiveLock&) = delete;
+
+private:
+    explicit HiveLock(int fd) : FFd(fd) {}
+    int FFd;
+};
+
 class Hive {
 public:
     std::mutex mutex;
 
-    // Brings the keys up to date with the file. Called with the mutex held.
+    // Brings the keys up to date with the file when it changed. Called with
+    // the mutex held.
     LONG Refresh() {
         const QString path = HiveFilePath();
-        const FileStamp stamp = StampOf(path);
-        if (path == FPath && stamp == FStamp && FLoaded)
+        if (path == FPath && StampOf(path) == FStamp && FLoaded)
             return FWritable ? ERROR_SUCCESS : Fail(ERROR_REGISTRY_CORRUPT, FProblem);
+        return Load(path, false);
+    }
+
+    // Applies `change` to the keys as the file holds them now and writes the
+    // result. Other processes are kept out by a lock file beside the hive from
+    // the re-read to the replace, so that no process's change is lost; on
+    // failure the hive stays as the file has it. Called with the mutex held.
+    LONG Update(const std::function<LONG(KeyMap&)>& change) {
+        const QString path = HiveFilePath();
+        std::string problem;
+        const auto lock = TakeLock(path, problem);
+        if (!lock)
+            return Fail(ERROR_WRITE_FAULT, problem);
+        if (LONG rc = Load(path, true); rc != ERROR_SUCCESS)
+            return rc;
+        KeyMap changed = FKeys;
+        if (LONG rc = change(changed); rc != ERROR_SUCCESS)
+            return rc;
+        return Commit(std::move(changed));
+    }
+
+    KeyMap& Keys() { return FKeys; }
+
+    std::string TakeSetAsideNotice() { return std::exchange(FSetAsideNotice, {}); }
+
+    // Open keys by handle: the folded path of each.
+    std::map<HKEY, std::string> handles;
+    HKEY nextHandle = 0x1000;
+
+private:
+    static std::string Native(const QString& path) {
+        return QDir::toNativeSeparators(path).toStdString();
+    }
+
+    static std::unique_ptr<HiveLock> TakeLock(const QString& path, std::string& problem) {
+        const QString folder = QFileInfo(path).path();
+        if (!QDir().mkpath(folder)) {
+            problem = "cannot create the folder " + Native(folder);
+            return nullptr;
+        }
+        return HiveLock::Take(path + QStringLiteral(".lock"), problem);
+    }
+
+    // Reads the file afresh. A damaged file is set aside only under the lock,
+    // so that a file another process has just written in its place is never
+    // moved.
+    LONG Load(const QString& path, bool locked) {
         FPath = path;
-        FStamp = stamp;
+        FStamp = StampOf(path);
         FLoaded = true;
         FWritable = true;
         FProblem.clear();
         FKeys.clear();
         FKeys[""] = Key{};
-        if (!stamp.exists)
+        if (!FStamp.exists)
             return ERROR_SUCCESS;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -453,20 +632,39 @@ public:
         if (auto fault = parser.Parse(parsed)) {
             FProblem = "the registry file " + Native(path) + " is damaged (line " +
                        std::to_string(fault->line) + ": " + fault->reason + ")";
-            const QString aside = AsideName(path);
-            if (QFile::rename(path, aside)) {
-                FProblem += "; it was moved to " + Native(aside) + " and a new one is started";
-                FStamp = StampOf(path);
-            } else {
-                // Never write over a file we could not read and could not move.
-                FWritable = false;
-                FProblem += "; it could not be moved aside, so no setting is saved";
+            if (locked)
+                return SetAside(path, *fault);
+            std::string problem;
+            const auto lock = TakeLock(path, problem);
+            if (!lock) {
+                FLoaded = false; // try again on the next call
+                FProblem += "; it is left in place for now: " + problem;
+                return Fail(ERROR_REGISTRY_CORRUPT, FProblem);
             }
-            std::fprintf(stderr, "registry: %s\n", FProblem.c_str());
-            return Fail(ERROR_REGISTRY_CORRUPT, FProblem);
+            return Load(path, true);
         }
         FKeys = std::move(parsed);
         return ERROR_SUCCESS;
+    }
+
+    // Moves a damaged file aside, never over it, and starts a new hive. Called
+    // with FProblem naming the fault.
+    LONG SetAside(const QString& path, const ParseError& fault) {
+        const QString aside = AsideName(path);
+        if (QFile::rename(path, aside)) {
+            FProblem += "; it was moved to " + Native(aside) + " and a new one is started";
+            FStamp = StampOf(path);
+            FSetAsideNotice = "The settings file " + AnsiPath(path) + " was damaged (line " +
+                              std::to_string(fault.line) + ": " + fault.reason +
+                              "). The damaged file was kept as " + AnsiPath(aside) +
+                              ", and a new settings file was started.";
+        } else {
+            // Never write over a file we could not read and could not move.
+            FWritable = false;
+            FProblem += "; it could not be moved aside, so no setting is saved";
+        }
+        std::fprintf(stderr, "registry: %s\n", FProblem.c_str());
+        return Fail(ERROR_REGISTRY_CORRUPT, FProblem);
     }
 
     // Writes `keys` to the file and makes them the hive's; on failure the
@@ -487,16 +685,9 @@ public:
         return ERROR_SUCCESS;
     }
 
-    KeyMap& Keys() { return FKeys; }
-    const QString& Path() const { return FPath; }
-
-    // Open keys by handle: the folded path of each.
-    std::map<HKEY, std::string> handles;
-    HKEY nextHandle = 0x1000;
-
-private:
-    static std::string Native(const QString& path) {
-        return QDir::toNativeSeparators(path).toStdString();
+    // A path as the user's messages show it, in the current code page.
+    static std::string AnsiPath(const QString& path) {
+        return FromQString(QDir::toNativeSeparators(path));
     }
 
     static QString AsideName(const QString& path) {
@@ -514,6 +705,7 @@ private:
     bool FLoaded = false;
     bool FWritable = true;
     std::string FProblem;
+    std::string FSetAsideNotice;
     KeyMap FKeys;
 };
 
@@ -522,20 +714,36 @@ Hive& TheHive() {
     return hive;
 }
 
+// The folded path of the key that an open handle names.
+LONG HandlePath(const Hive& hive, HKEY key, std::string& folded) {
+    folded.clear();
+    if (key == HKEY_CURRENT_USER)
+        return ERROR_SUCCESS;
+    auto handle = hive.handles.find(key);
+    if (handle == hive.handles.end())
+        return Fail(ERROR_INVALID_HANDLE, "the key handle is not open");
+    folded = handle->second;
+    return ERROR_SUCCESS;
+}
+
 // Brings the hive up to date with its file and finds the key that an open
 // handle names. The caller holds the hive's lock.
 LONG FindOpenKey(Hive& hive, HKEY key, KeyMap::iterator& found) {
     if (LONG rc = hive.Refresh(); rc != ERROR_SUCCESS)
         return rc;
-    std::string path;
-    if (key != HKEY_CURRENT_USER) {
-        auto handle = hive.handles.find(key);
-        if (handle == hive.handles.end())
-            return Fail(ERROR_INVALID_HANDLE, "the key handle is not open");
-        path = handle->second;
-    }
-    found = hive.Keys().find(path);
+    std::string folded;
+    if (LONG rc = HandlePath(hive, key, folded); rc != ERROR_SUCCESS)
+        return rc;
+    found = hive.Keys().find(folded);
     if (found == hive.Keys().end())
+        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
+    return ERROR_SUCCESS;
+}
+
+// The key of `folded` in `keys`, as a change under the lock finds it.
+LONG FindChangedKey(KeyMap& keys, const std::string& folded, KeyMap::iterator& found) {
+    found = keys.find(folded);
+    if (found == keys.end())
         return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
     return ERROR_SUCCESS;
 }
@@ -552,18 +760,22 @@ LONG OpenOrCreate(HKEY key, const char* subKey, HKEY* result, bool create) {
     KeyMap::iterator parentKey;
     if (LONG rc = FindOpenKey(hive, key, parentKey); rc != ERROR_SUCCESS)
         return rc;
-    KeyMap& keys = hive.Keys();
-    std::string normalised;
-    for (const std::string& part : SplitPath(sub))
-        normalised = JoinPath(normalised, part);
-    const std::string full = JoinPath(parentKey->second.path, normalised);
-    const std::string folded = Fold(full);
-    if (keys.find(folded) == keys.end()) {
-        if (!create)
-            return Fail(ERROR_FILE_NOT_FOUND, "no key " + full);
-        KeyMap changed = keys;
-        Parser::CreateKey(changed, full);
-        if (LONG rc = hive.Commit(std::move(changed)); rc != ERROR_SUCCESS)
+    std::string folded;
+    if (auto found = WalkPath(hive.Keys(), parentKey, sub, false); found != hive.Keys().end()) {
+        folded = found->first;
+    } else if (!create) {
+        return Fail(ERROR_FILE_NOT_FOUND,
+                    "no key " + JoinPath(AnsiFromUtf8(parentKey->second.path), std::string(sub)));
+    } else {
+        const std::string parentFolded = parentKey->first;
+        const LONG rc = hive.Update([&](KeyMap& keys) {
+            KeyMap::iterator parent;
+            if (LONG found = FindChangedKey(keys, parentFolded, parent); found != ERROR_SUCCESS)
+                return found;
+            folded = WalkPath(keys, parent, sub, true)->first;
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS)
             return rc;
     }
     *result = hive.nextHandle++;
@@ -591,37 +803,47 @@ LONG RegCloseKey(HKEY key) {
     return Succeed();
 }
 
-LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* type, BYTE* data, DWORD* size) {
-    if (data != nullptr && size == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER, "a value buffer without its size");
+LONG RegQueryValueUtf8(HKEY key, const char* valueName, DWORD* type, std::string* data) {
+    const std::string name = valueName ? valueName : "";
     Hive& hive = TheHive();
     std::lock_guard lock(hive.mutex);
     KeyMap::iterator it;
     if (LONG rc = FindOpenKey(hive, key, it); rc != ERROR_SUCCESS)
         return rc;
-    const std::string folded = Fold(valueName ? valueName : "");
-    for (const Value& value : it->second.values) {
-        if (Fold(value.name) != folded)
-            continue;
-        std::string bytes = value.data;
-        if (IsStringType(value.type))
-            bytes += '\0';
-        if (type != nullptr)
-            *type = value.type;
-        if (size == nullptr)
-            return Succeed();
-        const auto needed = static_cast<DWORD>(bytes.size());
-        const DWORD room = *size;
-        *size = needed;
-        if (data == nullptr)
-            return Succeed();
-        if (room < needed)
-            return Fail(ERROR_MORE_DATA, "the value " + value.name + " does not fit the buffer");
-        std::memcpy(data, bytes.data(), needed);
+    const Value* value = FindValue(it->second, NameMatch(Utf8FromAnsi(name)));
+    if (value == nullptr)
+        return Fail(ERROR_FILE_NOT_FOUND,
+                    "no value " + name + " in " + AnsiFromUtf8(it->second.path));
+    if (type != nullptr)
+        *type = value->type;
+    if (data != nullptr)
+        *data = value->data;
+    return Succeed();
+}
+
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* type, BYTE* data, DWORD* size) {
+    if (data != nullptr && size == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER, "a value buffer without its size");
+    DWORD storedType = REG_NONE;
+    std::string bytes;
+    if (LONG rc = RegQueryValueUtf8(key, valueName, &storedType, &bytes); rc != ERROR_SUCCESS)
+        return rc;
+    if (IsStringType(storedType))
+        bytes = AnsiFromUtf8(bytes) + '\0';
+    if (type != nullptr)
+        *type = storedType;
+    if (size == nullptr)
         return Succeed();
-    }
-    return Fail(ERROR_FILE_NOT_FOUND,
-                "no value " + std::string(valueName ? valueName : "") + " in " + it->second.path);
+    const auto needed = static_cast<DWORD>(bytes.size());
+    const DWORD room = *size;
+    *size = needed;
+    if (data == nullptr)
+        return Succeed();
+    if (room < needed)
+        return Fail(ERROR_MORE_DATA, "the value " + std::string(valueName ? valueName : "") +
+                                         " does not fit the buffer");
+    std::memcpy(data, bytes.data(), needed);
+    return Succeed();
 }
 
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD type, const BYTE* data, DWORD size) {
@@ -632,20 +854,32 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD type, const BYTE* dat
     const std::string name = valueName ? valueName : "";
     if (HasLineBreak(name))
         return Fail(ERROR_INVALID_PARAMETER, "a value name cannot hold a line break");
-    Value value{name, type, std::string(reinterpret_cast<const char*>(data), size)};
+    std::string bytes(reinterpret_cast<const char*>(data), size);
     if (IsStringType(type)) {
-        const std::size_t nul = value.data.find('\0');
+        const std::size_t nul = bytes.find('\0');
         if (nul != std::string::npos)
-            value.data.resize(nul);
+            bytes.resize(nul);
+        bytes = Utf8FromAnsi(bytes);
     }
+    const NameMatch match(Utf8FromAnsi(name));
     Hive& hive = TheHive();
     std::lock_guard lock(hive.mutex);
-    KeyMap::iterator it;
-    if (LONG rc = FindOpenKey(hive, key, it); rc != ERROR_SUCCESS)
+    std::string folded;
+    if (LONG rc = HandlePath(hive, key, folded); rc != ERROR_SUCCESS)
         return rc;
-    KeyMap changed = hive.Keys();
-    Parser::StoreValue(changed[it->first], std::move(value));
-    if (LONG rc = hive.Commit(std::move(changed)); rc != ERROR_SUCCESS)
+    const LONG rc = hive.Update([&](KeyMap& keys) {
+        KeyMap::iterator it;
+        if (LONG found = FindChangedKey(keys, folded, it); found != ERROR_SUCCESS)
+            return found;
+        if (Value* existing = FindValue(it->second, match)) {
+            existing->type = type;
+            existing->data = std::move(bytes);
+        } else {
+            it->second.values.push_back(Value{match.Utf8(), type, std::move(bytes)});
+        }
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS)
         return rc;
     return Succeed();
 }
@@ -656,6 +890,12 @@ std::string RegLastErrorText() {
 
 std::string RegHiveFilePath() {
     return HiveFilePath().toStdString();
+}
+
+std::string RegTakeSetAsideNotice() {
+    Hive& hive = TheHive();
+    std::lock_guard lock(hive.mutex);
+    return hive.TakeSetAsideNotice();
 }
 
 } // namespace win

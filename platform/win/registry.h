@@ -3,12 +3,18 @@
 // file under the user's configuration folder ($XDG_CONFIG_HOME or ~/.config,
 // file klsreporting/registry.reg). Every change is written to disk at once,
 // atomically; a failed write is returned to the caller and the change is
-// undone in memory. A hive file that cannot be read is renamed aside
-// (registry.reg.damaged-<time>), never overwritten. All calls are thread-safe.
+// undone in memory. Each change re-reads the file and replaces it while it
+// holds a lock file beside it (registry.reg.lock), so processes sharing the
+// hive never lose each other's changes. A hive file that cannot be read is
+// renamed aside (registry.reg.damaged-<time>), never overwritten. All calls
+// are thread-safe.
 //
 // Names of keys and values compare without regard to case; key paths use
-// '\' as separator. Strings are byte strings in the current ANSI code page;
-// the file holds them as UTF-8.
+// '\' as separator. Strings are byte strings in the current ANSI code page
+// at the calls; the file holds them as UTF-8, and what no call changes is
+// kept as the file has it, whatever the code page. A name finds the stored
+// name of the same text, or else one that reads as it in the current code
+// page (a name this code page cannot express comes to a call as '?').
 
 #include "win/export.h"
 #include "win/types.h"
@@ -54,11 +60,22 @@ KLSWIN_EXPORT LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* type
 KLSWIN_EXPORT LONG RegSetValueExA(HKEY key, const char* valueName, DWORD type, const BYTE* data,
                                   DWORD size);
 
+// A value as the file holds it: strings in UTF-8 without their NUL, other
+// types as raw bytes. For callers that must not act on a string the current
+// code page cannot hold. `type` and `data` may be null.
+KLSWIN_EXPORT LONG RegQueryValueUtf8(HKEY key, const char* valueName, DWORD* type,
+                                     std::string* data);
+
 // A readable account of the last failing registry call on this thread (file
 // and reason), empty after a success.
 KLSWIN_EXPORT std::string RegLastErrorText();
 
 // The file the hive is kept in for the current environment.
 KLSWIN_EXPORT std::string RegHiveFilePath();
+
+// Once after a damaged hive file was set aside: a message for the user
+// naming the damaged file, where it was kept, and that a new one was
+// started (in the current code page). Empty otherwise and afterwards.
+KLSWIN_EXPORT std::string RegTakeSetAsideNotice();
 
 } // namespace win

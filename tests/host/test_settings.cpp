@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -45,6 +46,29 @@ void SetString(const std::string& key, const char* name, const std::string& valu
     vcl::TRegistry reg;
     QVERIFY(reg.OpenKey(key, true));
     reg.WriteString(name, value);
+}
+
+QByteArray ReadHive() {
+    QFile file(QString::fromStdString(win::RegHiveFilePath()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a start of the tool under `codePage` on this test's hive; false when
+// it fails. `output` receives what it prints.
+bool RunSettingsProcess(const char* codePage, const QStringList& arguments,
+                        QByteArray* output = nullptr) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZX_CODEPAGE"), QString::fromLatin1(codePage));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(KLS_SETTINGS_PROCESS), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return false;
+    if (output != nullptr)
+        *output = process.readAllStandardOutput();
+    return true;
 }
 
 void SetBinary(const std::string& key, const char* name) {
@@ -90,6 +114,10 @@ private slots:
 
     void refusedWriteRaisesAndReadsFallBack();
     void damagedHiveGivesDefaultsAndIsKept();
+    void damagedHiveIsToldOnceAndTheWriteWorks_data();
+    void damagedHiveIsToldOnceAndTheWriteWorks();
+    void startUnderAnotherCodePageKeepsSettings_data();
+    void startUnderAnotherCodePageKeepsSettings();
 
     void treesKeepSeparateChoices();
     void booleansAndCatalogNameFromOddValues_data();
@@ -243,6 +271,83 @@ void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
     kls::SaveWindowPlacement(0, 1, 2, 3, 4);
     kls::LoadWindowPlacement(0, l, t, w, h);
     QCOMPARE((std::vector{l, t, w, h}), (std::vector{1, 2, 3, 4}));
+}
+
+void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks_data() {
+    QTest::addColumn<bool>("foundAtStart");
+    QTest::newRow("found by the write") << false;
+    QTest::newRow("found at start, before any setting") << true;
+}
+
+void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
+    QFETCH(bool, foundAtStart);
+    const QString hive = QString::fromStdString(win::RegHiveFilePath());
+    QVERIFY(QDir().mkpath(QFileInfo(hive).path()));
+    QFile file(hive);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("REGEDIT4\n\"Frame X\"=dword:00000001\n");
+    file.close();
+    if (foundAtStart) {
+        // The start's short-date read is what finds the damage.
+        win::HKEY key = 0;
+        QCOMPARE(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Control Panel", &key),
+                 win::ERROR_REGISTRY_CORRUPT);
+        QVERIFY(FShown.empty());
+    }
+
+    QVERIFY_THROWS_NO_EXCEPTION(kls::SaveWindowPlacement(0, 1, 2, 3, 4));
+    const QStringList aside =
+        QDir(QFileInfo(hive).path()).entryList({"registry.reg.damaged-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(FShown.size(), std::size_t(1));
+    const QString text = QString::fromStdString(FShown[0].Text);
+    QVERIFY2(text.contains(QDir::toNativeSeparators(hive) + " was damaged"), qPrintable(text));
+    QVERIFY2(text.contains(QFileInfo(hive).path() + "/" + aside.first()), qPrintable(text));
+    QVERIFY2(text.contains("new settings file"), qPrintable(text));
+    QCOMPARE(FShown[0].Caption, std::string("Reporting"));
+    QCOMPARE(FShown[0].Type, win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
+
+    // The write went into the new file, and nothing more is told.
+    int l = 0, t = 0, w = 0, h = 0;
+    kls::LoadWindowPlacement(0, l, t, w, h);
+    QCOMPARE((std::vector{l, t, w, h}), (std::vector{1, 2, 3, 4}));
+    kls::WriteScanTree("TREE", false);
+    QCOMPARE(FShown.size(), std::size_t(1));
+}
+
+void TestSettings::startUnderAnotherCodePageKeepsSettings_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("written");     // InitLibrary's result under 1252
+    QTest::addColumn<QString>("formatAfter"); // as 932 reads it afterwards
+
+    QTest::newRow("format 1252 cannot hold")
+        << QString::fromUtf8("yy年M月d日") << "0" << QString::fromUtf8("yy年M月d日");
+    QTest::newRow("format 1252 can hold") << "dd.MM.yy"
+                                          << "1"
+                                          << "dd.MM.yyyy";
+}
+
+void TestSettings::startUnderAnotherCodePageKeepsSettings() {
+    QFETCH(QString, format);
+    QFETCH(QString, written);
+    QFETCH(QString, formatAfter);
+    const QString tree = QString::fromUtf8("日本");
+    const QString catalog = "CAT." + tree;
+    QVERIFY(RunSettingsProcess("932", {"write", tree, catalog, format}));
+
+    // A start under 1252 runs the short-date fix-up.
+    QByteArray result;
+    QVERIFY(RunSettingsProcess("1252", {"start"}, &result));
+    QCOMPARE(result, (written + "\n").toUtf8());
+    const QByteArray entry = "[HKEY_CURRENT_USER\\" + QByteArray(kls::kMiscKey) + tree.toUtf8() +
+                             "]\n\"Catalog Name\"=\"" + catalog.toUtf8() + "\"\n";
+    const QByteArray file = ReadHive();
+    QVERIFY2(file.contains(entry), file.constData());
+    QVERIFY2(!file.contains('?'), file.constData());
+
+    QByteArray read;
+    QVERIFY(RunSettingsProcess("932", {"read", tree}, &read));
+    QCOMPARE(QString::fromUtf8(read), catalog + "\n" + formatAfter + "\n");
 }
 
 void TestSettings::treesKeepSeparateChoices() {

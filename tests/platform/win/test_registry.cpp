@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace win;
@@ -188,9 +192,10 @@ private slots:
         QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
                  ERROR_SUCCESS);
         RegCloseKey(key);
-        // Only the hive itself is left in its folder: no temporary file.
+        // Only the hive and its lock file are left in its folder: no temporary file.
         const QStringList files = QDir(QFileInfo(HiveFile()).path()).entryList(QDir::Files);
-        QCOMPARE(files, QStringList{QStringLiteral("registry.reg")});
+        QCOMPARE(files, (QStringList{QStringLiteral("registry.reg"),
+                                     QStringLiteral("registry.reg.lock")}));
     }
 
     void failedWriteIsReported() {
@@ -277,6 +282,97 @@ private slots:
             for (int i = 0; i < 10; ++i)
                 QCOMPARE(registry.ReadInteger("t" + std::to_string(t) + "_" + std::to_string(i)),
                          i);
+    }
+
+    void entriesNoCallTouchedKeepTheirBytes() {
+        // Hangul: neither 1252 nor 932 can hold it.
+        const QByteArray tree =
+            "[HKEY_CURRENT_USER\\Software\\Tool\\Misc\\\xED\x95\x9C\xEA\xB5\xAD]\n"
+            "\"Catalog Name\"=\"CAT.\xED\x95\x9C\xEA\xB5\xAD\"\n"
+            "\"\xED\x95\x9C\"=hex(2):ea,b0,92,00\n";
+        WriteHive(QByteArray("REGEDIT4\n\n") + tree +
+                  "\n[HKEY_CURRENT_USER\\Software\\Tool\\Window]\n\"Frame X\"=dword:00000019\n");
+
+        HKEY window = Create("Software\\Tool\\Window");
+        const DWORD top = 7;
+        QCOMPARE(
+            RegSetValueExA(window, "Frame Y", REG_DWORD, reinterpret_cast<const BYTE*>(&top), 4),
+            ERROR_SUCCESS);
+        RegCloseKey(window);
+        QVERIFY2(ReadHive().contains(tree), ReadHive().constData());
+
+        // The name as this code page shows it finds the stored key and value;
+        // only the call sees the stand-in characters.
+        const std::string shown = AnsiFromUtf8("Software\\Tool\\Misc\\\xED\x95\x9C\xEA\xB5\xAD");
+        HKEY misc = 0;
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, shown.c_str(), &misc), ERROR_SUCCESS);
+        QCOMPARE(Query(misc, "Catalog Name")->data,
+                 Sz(AnsiFromUtf8("CAT.\xED\x95\x9C\xEA\xB5\xAD").c_str()));
+        const auto expand = Query(misc, AnsiFromUtf8("\xED\x95\x9C").c_str());
+        QVERIFY(expand);
+        QCOMPARE(expand->type, REG_EXPAND_SZ);
+        const DWORD zero = 0;
+        QCOMPARE(
+            RegSetValueExA(misc, "Scan Tree", REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4),
+            ERROR_SUCCESS);
+        RegCloseKey(misc);
+        const QByteArray file = ReadHive();
+        QVERIFY2(file.contains(QByteArray(tree + "\"Scan Tree\"=dword:00000000\n")),
+                 file.constData());
+        QCOMPARE(file.count("\\Misc\\"), 1);
+    }
+
+    void writeThatCannotTakeTheLockFails() {
+        HKEY key = Create("K");
+        const int fd = ::open(QFile::encodeName(HiveFile() + ".lock").constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX), 0); // as another process in the middle of its change
+        const DWORD one = 1;
+        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                 ERROR_WRITE_FAULT);
+        const QString error = QString::fromStdString(RegLastErrorText());
+        QVERIFY2(error.contains(QLatin1String("registry.reg.lock")), qPrintable(error));
+        QVERIFY(!ReadHive().contains("\"n\""));
+        QVERIFY(!Query(key, "n"));
+
+        ::close(fd);
+        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                 ERROR_SUCCESS);
+        QVERIFY(ReadHive().contains("\"n\"=dword:00000001\n"));
+        RegCloseKey(key);
+    }
+
+    void writerProcessesLoseNothing() {
+        constexpr int kWriters = 4;
+        constexpr int kValues = 50;
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            auto writer = std::make_unique<QProcess>();
+            writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            writer->start(QStringLiteral(KLS_REGISTRY_WRITER),
+                          {QStringLiteral("Software\\Processes"), QStringLiteral("p%1").arg(w),
+                           QString::number(kValues)});
+            writers.push_back(std::move(writer));
+        }
+        for (auto& writer : writers) {
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(writer->exitCode(), 0); // every write reported success
+        }
+        HKEY key = 0;
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Processes", &key), ERROR_SUCCESS);
+        QStringList lost;
+        for (int w = 0; w < kWriters; ++w) {
+            for (int n = 0; n < kValues; ++n) {
+                const std::string name = "p" + std::to_string(w) + "_" + std::to_string(n);
+                const auto raw = Query(key, name.c_str());
+                const DWORD value = static_cast<DWORD>(n);
+                if (!raw || raw->data != QByteArray(reinterpret_cast<const char*>(&value), 4))
+                    lost << QString::fromStdString(name);
+            }
+        }
+        RegCloseKey(key);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(' ')));
     }
 
     void accessorReadsTypedValues() {
