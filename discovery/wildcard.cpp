@@ -6,7 +6,6 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace kls {
 
@@ -17,10 +16,19 @@ constexpr std::size_t kPatternMax = 48;
 
 // One match as the plain backtracking defines it: each "*" tries every tail of
 // the name, the empty one first, and each try is a match of its own on fresh
-// upper-cased copies of that tail and of the rest of the pattern. The result
-// of a "*" at pattern position p and name position n only depends on (p, n),
-// so it is remembered: the work is bounded by the 49 x 259 pairs instead of
-// growing with the power of the number of stars.
+// upper-cased copies of that tail and of the rest of the pattern.
+//
+// Upper-casing keeps the kind of every byte (a lead byte stays as it is, the
+// capital of a single-byte letter is a single-byte letter) and leaves a
+// capital as it is, so a tail steps over the same characters in every copy
+// it is read in, and the first byte of each of them is that byte upper-cased
+// as a character of its own, even where an outer copy read it as a trail
+// byte. Only first bytes are compared. The rests of the pattern start on its
+// characters and so upper-case to themselves. A try therefore depends on
+// nothing but the two positions in the first copies: one name with every
+// byte upper-cased serves all of them, and one memo of the "*" answers by
+// (pattern position, name position) bounds the work by the 49 x 259 pairs
+// under every code page, not just for single-byte text.
 class MatchView {
 public:
     MatchView(const char* name, const char* pattern, std::size_t patternLen) {
@@ -30,14 +38,8 @@ public:
         FPatternLen = strnlen(pattern, std::min(patternLen, kPatternMax));
         std::memcpy(FPattern, pattern, FPatternLen);
         FPattern[FPatternLen] = '\0';
-        ZXLstrupr(FName);
         ZXLstrupr(FPattern);
-
-        MarkCharacterStarts(FName, FNameStart);
-        MarkCharacterStarts(FPattern, FPatternStart);
-        FCaseStable = UpperCasingKeeps(FName) && UpperCasingKeeps(FPattern);
-        std::memset(FNameTailKept, Unknown, sizeof FNameTailKept);
-        std::memset(FPatternTailKept, Unknown, sizeof FPatternTailKept);
+        UpperCaseEveryByte();
     }
 
     bool Run() { return MatchFrom(0, 0); }
@@ -45,31 +47,25 @@ public:
 private:
     enum : std::uint8_t { Unknown, No, Yes };
 
-    template <std::size_t N>
-    static void MarkCharacterStarts(const char* text, std::bitset<N>& starts) {
-        const char* p = text;
-        for (;;) {
-            starts.set(static_cast<std::size_t>(p - text));
-            if (*p == '\0') {
-                return;
+    // The copy's characters are upper-cased as a whole; a trail byte is
+    // upper-cased the way a tail that starts on it reads it.
+    void UpperCaseEveryByte() {
+        ZXLstrupr(FName);
+        for (std::size_t i = 0; i < FNameLen;) {
+            const std::size_t next = Next(FName, i);
+            for (std::size_t trail = i + 1; trail < next; ++trail) {
+                char alone[2] = {FName[trail], '\0'};
+                FName[trail] = *ZXLstrupr(alone);
             }
-            p = ZXNextChar(p);
+            i = next;
         }
-    }
-
-    static bool UpperCasingKeeps(const char* text) {
-        char copy[kNameMax + 1];
-        const std::size_t len = std::strlen(text);
-        std::memcpy(copy, text, len + 1);
-        ZXLstrupr(copy);
-        return std::memcmp(copy, text, len) == 0;
     }
 
     static std::size_t Next(const char* text, std::size_t i) {
         return static_cast<std::size_t>(ZXNextChar(text + i) - text);
     }
 
-    // A call that starts at pattern position ps and name position ns: its
+    // A try that starts at pattern position ps and name position ns: its
     // whole pattern and name are the rests from there.
     bool MatchFrom(std::size_t ps, std::size_t ns) {
         std::size_t p = ps;
@@ -116,54 +112,19 @@ private:
         bool found = top <= FNameLen && known[top] == Yes;
         for (std::size_t m = top; m-- > n;) {
             if (!found) {
-                found = TryTail(p, m);
+                found = MatchFrom(p, m);
             }
             known[m] = found ? Yes : No;
         }
         return found;
     }
 
-    // The match of the name from byte m on against the pattern from p on, as
-    // a call on fresh upper-cased copies of both sees them.
-    bool TryTail(std::size_t p, std::size_t m) {
-        if (PatternTailKept(p) && NameTailKept(m)) {
-            return MatchFrom(p, m);
-        }
-        // Upper-casing the tail afresh changes it (a tail that starts on the
-        // trail byte of a double-byte character): match it on its own copies.
-        return std::make_unique<MatchView>(FName + m, FPattern + p, FPatternLen - p)->Run();
-    }
-
-    bool NameTailKept(std::size_t m) {
-        return TailKept(FName, m, FNameStart.test(m), FNameTailKept[m]);
-    }
-    bool PatternTailKept(std::size_t p) {
-        return TailKept(FPattern, p, FPatternStart.test(p), FPatternTailKept[p]);
-    }
-
-    // A tail that starts on a character of this copy upper-cases to itself
-    // when the copy does; any other tail is tried once and remembered.
-    bool TailKept(const char* text, std::size_t at, bool onCharacter, std::uint8_t& known) const {
-        if (FCaseStable && onCharacter) {
-            return true;
-        }
-        if (known == Unknown) {
-            known = UpperCasingKeeps(text + at) ? Yes : No;
-        }
-        return known == Yes;
-    }
-
     char FName[kNameMax + 1];
     char FPattern[kPatternMax + 1];
     std::size_t FNameLen;
     std::size_t FPatternLen;
-    std::bitset<kNameMax + 1> FNameStart;
-    std::bitset<kPatternMax + 1> FPatternStart;
-    bool FCaseStable;
     std::uint8_t FAnyTail[kPatternMax + 1][kNameMax + 1];
     std::bitset<kPatternMax + 1> FAnyTailRowReady; // rows are cleared when first used
-    std::uint8_t FNameTailKept[kNameMax + 1];
-    std::uint8_t FPatternTailKept[kPatternMax + 1];
 };
 
 } // namespace

@@ -1,10 +1,13 @@
 // A catalog query library that lacks KDSCATGetVersion and serves three fixed
-// rows, recording the query it was sent and how often it was closed. Loaded
-// in place of the real one through ZX_LIBRARY_PATH.
+// rows, recording the catalog it was opened on with the settings of the
+// context it was given, the query it was sent and how often it was closed.
+// Loaded in place of the real one through ZX_LIBRARY_PATH.
 
 #include "kdscq/kdscq.h"
+#include "zarnix/zxdir.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -17,6 +20,7 @@ const char* const kRows[][2] = {
     {"KLS:Publisher=Beta+KLS:Product=Tool+KLS:Version=1.O=Beta", "KLS:Product Container"},
 };
 
+std::string gOpen;
 std::string gQuery;
 int gCloses = 0;
 int gRecord = -1;
@@ -25,6 +29,10 @@ KDSCATValue gValues[2] = {};
 
 } // namespace
 
+// "<catalog name>|<tree name>|<name context>|<flags in hex>" of the last open.
+FAKE_EXPORT const char* FakeLastOpen() {
+    return gOpen.c_str();
+}
 FAKE_EXPORT const char* FakeLastQuery() {
     return gQuery.c_str();
 }
@@ -32,7 +40,16 @@ FAKE_EXPORT int FakeCloseCount() {
     return gCloses;
 }
 
-FAKE_EXPORT int32_t KDSCATOpenCatDB(int32_t* handle, int32_t, const char*) {
+FAKE_EXPORT int32_t KDSCATOpenCatDB(int32_t* handle, int32_t context, const char* catalogName) {
+    char tree[ZX_MAX_TREE_BYTES + 1] = {};
+    char nameContext[ZX_MAX_DN_BYTES + 1] = {};
+    uint32_t flags = 0;
+    ZXDSGetContext(context, ZX_CTX_TREE_NAME, tree);
+    ZXDSGetContext(context, ZX_CTX_NAME_CONTEXT, nameContext);
+    ZXDSGetContext(context, ZX_CTX_FLAGS, &flags);
+    char hexFlags[9];
+    std::snprintf(hexFlags, sizeof hexFlags, "%x", flags);
+    gOpen = std::string(catalogName) + "|" + tree + "|" + nameContext + "|" + hexFlags;
     *handle = 1;
     gRecord = -1;
     return 0;

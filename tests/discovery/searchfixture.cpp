@@ -4,6 +4,7 @@
 #include "usage/briefsummary.h"
 #include "usage/runkds.h"
 #include "vcl/thread.h"
+#include "win/codepage.h"
 
 #include <QDir>
 #include <QTest>
@@ -64,14 +65,14 @@ SearchRecorder::~SearchRecorder() = default;
 
 void SearchRecorder::CatalogName(const std::string& name) {
     wrongThread |= !vcl::IsMainThread();
-    catalogNames << QString::fromStdString(name);
+    catalogNames << win::ToQString(name);
 }
 
 void SearchRecorder::Found(TFoundData* found) {
     wrongThread |= !vcl::IsMainThread();
     const QString count = QStringLiteral(" #%1").arg(found->Count);
     if (!found->ObjectName().empty()) {
-        QString line = QStringLiteral("found ") + QString::fromStdString(found->FullName) + count;
+        QString line = QStringLiteral("found ") + win::ToQString(found->FullName) + count;
         std::unique_ptr<TBriefSummary> summary(found->Summary); // the receiver's
         if (summary && summary->ErrorCode != 0) {
             line += QStringLiteral(" error %1").arg(summary->ErrorCode);
@@ -80,16 +81,16 @@ void SearchRecorder::Found(TFoundData* found) {
         }
         events << line;
     } else if (!found->CatalogName().empty()) {
-        events << QStringLiteral("catalog ") + QString::fromStdString(found->CatalogName()) + "." +
-                      QString::fromStdString(found->Context()) + count;
+        events << QStringLiteral("catalog ") + win::ToQString(found->CatalogName()) + "." +
+                      win::ToQString(found->Context()) + count;
     } else {
-        events << QStringLiteral("enter ") + QString::fromStdString(found->Context());
+        events << QStringLiteral("enter ") + win::ToQString(found->Context());
     }
 }
 
 bool SearchRecorder::Error(std::int32_t code, const char* name) {
     wrongThread |= vcl::IsMainThread();
-    errors << QStringLiteral("%1 %2").arg(code).arg(QString::fromLatin1(name));
+    errors << QStringLiteral("%1 %2").arg(code).arg(win::ToQString(name));
     if (onError) {
         onError();
     }

@@ -34,7 +34,8 @@ private:
 
 // Records what a search reports, as lines ("enter <context>", "found <full
 // name> #<count>" with " error <code>" for a failed summary, "catalog
-// <name>.<context> #<count>"), and checks the thread each callback runs on.
+// <name>.<context> #<count>"; names read in the current code page), and
+// checks the thread each callback runs on.
 class SearchRecorder {
 public:
     ~SearchRecorder();

@@ -1,6 +1,6 @@
 // The catalog scan against a catalog store: matches with their counts, a
-// summary that fails, no products, cancel half-way, an unknown catalog, and
-// the scan without the library.
+// summary that fails, no products, cancel half-way, an unknown catalog,
+// names of double-byte characters, and the scan without the library.
 
 #include "discovery/catalogbinding.h"
 #include "discovery/productlist.h"
@@ -8,6 +8,7 @@
 #include "host/texts.h"
 #include "kdscq/catalogstore.h"
 #include "searchfixture.h"
+#include "win/codepage.h"
 #include "win/messagebox.h"
 #include "win/resources.h"
 
@@ -42,6 +43,13 @@ const QString kWidget = "found KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version
 const QString kGadget = "found KLS:Publisher=ACME+KLS:Product=Gadget+KLS:Version=1.OU=Sales.O=Acme";
 const QString kLegacy = "found KLS:Publisher=Old+KLS:Product=Legacy+KLS:Version=9.O=Acme";
 
+// Under 932 some trail bytes of these names read as a backslash just before
+// a separator, and one is a lead byte itself.
+const QString kDoubleByteCatalog = "CN=カタログ.OU=ソ.O=Acme";
+const QString kWanted = "KLS:Publisher=アソ+KLS:Product=表+KLS:Version=ソ.OU=ソ.O=Acme";
+const QString kOther = "KLS:Publisher=アソ+KLS:Product=データ+KLS:Version=1.OU=ソ.O=Acme";
+const QString kDeep = "KLS:Publisher=ａｂ+KLS:Product=表+KLS:Version=２.OU=表.OU=ソ.O=Acme";
+
 std::vector<std::string> gShown;
 
 } // namespace
@@ -55,6 +63,7 @@ private slots:
     void queryText();
     void scan_data();
     void scan();
+    void doubleByteNames();
     void cancelHalfWay();
     void withoutLibrary();
     void otherFailureEndsScan();
@@ -87,6 +96,13 @@ void TestScanCatalog::initTestCase() {
                        0);
     const auto empty = store->AddCatalog("CN=Empty.O=Acme", "KDSCat:Slave Catalog", "O=Acme");
     store->ReplaceRows(empty, {{"CN=Admin.O=Acme", "User"}}, 0);
+    const auto doubleByte =
+        store->AddCatalog(kDoubleByteCatalog.toStdString(), "KDSCat:Master Catalog", "O=Acme");
+    store->ReplaceRows(doubleByte,
+                       {{kWanted.toStdString(), "KLS:Product Container"},
+                        {kOther.toStdString(), "KLSProduct"},
+                        {kDeep.toStdString(), "KLS:Product Container"}},
+                       0);
     store.reset();
     qputenv("ZX_CATALOG_DB", QFile::encodeName(FDir.filePath("catalogs.db")));
 }
@@ -147,6 +163,23 @@ void TestScanCatalog::scan() {
     QCOMPARE(names, listed);
     QVERIFY(gShown.empty());
     QVERIFY(!recorder.wrongThread);
+}
+
+void TestScanCatalog::doubleByteNames() {
+    if (!win::IsDBCSCodePage()) {
+        QSKIP("the names are double-byte only under a double-byte code page");
+    }
+    SearchRecorder recorder;
+    Scan(recorder, Criteria(win::FromQString("表").c_str()), win::FromQString(kDoubleByteCatalog));
+    QVERIFY(recorder.WaitForDone());
+    QCOMPARE(recorder.catalogNames, QStringList{kDoubleByteCatalog});
+    QCOMPARE(recorder.events, (QStringList{"found " + kWanted + " #1", "found " + kDeep + " #2"}));
+    QStringList names;
+    for (int i = 0; i < FList->Count(); ++i) {
+        names << win::ToQString(FList->Strings(i));
+    }
+    QCOMPARE(names, (QStringList{kDeep, kWanted})); // the list keeps its names sorted
+    QVERIFY(gShown.empty());
 }
 
 // Cancel from the second of the three product records on: the rest are

@@ -1,6 +1,7 @@
 // The catalog scan with a library that lacks KDSCATGetVersion: the user is
-// told once, the scan goes on with an empty version, sends exactly the
-// query text and closes the catalog once.
+// told once, the scan goes on with an empty version, opens the catalog by
+// its name after a "." with a context on the search's tree and start, sends
+// exactly the query text and closes the catalog once.
 
 #include "discovery/catalogbinding.h"
 #include "discovery/productlist.h"
@@ -36,6 +37,7 @@ void TestScanFakeLibrary::missingVersionFunction() {
 
     kls::SearchParams criteria{};
     kls::FillSearchField(criteria.TreeName, "ACME_TREE");
+    kls::FillSearchField(criteria.StartContext, "OU=Sales.O=Acme");
     kls::FillSearchField(criteria.PublisherPattern, "*");
     kls::FillSearchField(criteria.ProductPattern, "*");
     kls::FillSearchField(criteria.VersionPattern, "*");
@@ -62,7 +64,10 @@ void TestScanFakeLibrary::missingVersionFunction() {
     auto lastQuery =
         reinterpret_cast<const char* (*)()>(win::GetProcAddress(fake, "FakeLastQuery"));
     auto closes = reinterpret_cast<int (*)()>(win::GetProcAddress(fake, "FakeCloseCount"));
-    QVERIFY(lastQuery && closes);
+    auto lastOpen = reinterpret_cast<const char* (*)()>(win::GetProcAddress(fake, "FakeLastOpen"));
+    QVERIFY(lastQuery && closes && lastOpen);
+    QCOMPARE(std::string(lastOpen()),
+             std::string(".CN=Master.O=Acme|ACME_TREE|OU=Sales.O=Acme|13"));
     QCOMPARE(std::string(lastQuery()),
              std::string("SELECT DSObjectName,DSBaseClass FROM WHERE (DSBaseClass = "
                          "'KLSProduct') OR (DSBaseClass = 'KLS:Product Container')"));

@@ -1,11 +1,13 @@
 // The tree walker over a small directory: both modes, one level and the
-// subtree, aliases and product containers never entered, patterns, cancel,
-// a listing that fails, a client error and another failure ending the walk.
+// subtree, aliases and product containers never entered, patterns, names of
+// double-byte characters, cancel, a listing that fails, a client error and
+// another failure ending the walk.
 
 #include "discovery/treewalker.h"
 #include "searchfixture.h"
 #include "vcl/application.h"
 #include "vcl/thread.h"
+#include "win/codepage.h"
 #include "win/messagebox.h"
 
 #include <QTest>
@@ -60,6 +62,8 @@ private slots:
     void walk();
     void catalogs_data();
     void catalogs();
+    void doubleByteNames_data();
+    void doubleByteNames();
     void cancelAfterContainer();
     void terminateFromOutside();
     void failedListing_data();
@@ -164,6 +168,59 @@ void TestTreeWalker::catalogs() {
     QStringList catalogs = recorder.events.filter(QStringLiteral("catalog "));
     QCOMPARE(catalogs, found);
     QVERIFY(!recorder.events.join(' ').contains(QStringLiteral("found")));
+}
+
+// Under 932 some trail bytes of these names read as a backslash just before
+// a separator, and one is a lead byte itself.
+void TestTreeWalker::doubleByteNames_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("publisher");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString wanted = "found KLS:Publisher=アソ+KLS:Product=表+KLS:Version=ソ.ソ.Acme";
+    const QString other = "found KLS:Publisher=アソ+KLS:Product=データ+KLS:Version=1.ソ.Acme";
+    const QString deep = "found KLS:Publisher=ａｂ+KLS:Product=表+KLS:Version=２.表.ソ.Acme";
+    QTest::newRow("by product") << int(kls::WalkLicences) << "*"
+                                << "表"
+                                << ""
+                                << QStringList{"enter O=Acme", "enter ソ.Acme", wanted + " #1",
+                                               "enter 表.ソ.Acme", deep + " #2"};
+    QTest::newRow("by publisher") << int(kls::WalkLicences) << "ア*"
+                                  << "*"
+                                  << ""
+                                  << QStringList{"enter O=Acme", "enter ソ.Acme", wanted + " #1",
+                                                 other + " #2", "enter 表.ソ.Acme"};
+    QTest::newRow("catalogs") << int(kls::WalkCatalogs) << ""
+                              << ""
+                              << "カ*"
+                              << QStringList{"enter O=Acme", "enter ソ.Acme",
+                                             "catalog カタログ.ソ.Acme #1", "enter 表.ソ.Acme"};
+}
+
+void TestTreeWalker::doubleByteNames() {
+    if (!win::IsDBCSCodePage()) {
+        QSKIP("the names are double-byte only under a double-byte code page");
+    }
+    QFETCH(int, mode);
+    QFETCH(QString, publisher);
+    QFETCH(QString, product);
+    QFETCH(QString, catalog);
+    QFETCH(QStringList, expected);
+
+    kls::test::UseDirectory("walk_double_byte.ldif");
+    struct RestoreDirectory {
+        ~RestoreDirectory() { kls::test::UseDirectory("walk.ldif"); }
+    } restore;
+    SearchRecorder recorder;
+    Walk(recorder,
+         Criteria("O=Acme", true, win::FromQString(publisher).c_str(),
+                  win::FromQString(product).c_str(), "*", win::FromQString(catalog).c_str()),
+         std::uint8_t(mode));
+    QVERIFY(recorder.WaitForDone());
+    QCOMPARE(recorder.events, expected);
+    QVERIFY(recorder.errors.isEmpty());
 }
 
 void TestTreeWalker::cancelAfterContainer() {

@@ -1,6 +1,7 @@
 // Wildcard matching: the documented table, case folding, the "." rule, cuts,
 // double-byte stepping, patterns that would take exponential time by plain
-// backtracking, and agreement with a plain backtracking matcher.
+// backtracking (on single-byte and on double-byte names), and agreement with
+// a plain backtracking matcher.
 
 #include "discovery/wildcard.h"
 #include "win/codepage.h"
@@ -55,7 +56,31 @@ bool PlainMatch(const char* name, const std::string& pattern) {
 }
 
 bool Dbcs() {
-    return win::GetACP() == 932;
+    return win::IsDBCSCodePage();
+}
+
+// Random texts over bytes that matter: wildcards, the dot, letters of both
+// cases, lead bytes of the double-byte code pages and trail bytes that look
+// like letters, so tails that start inside a double-byte character occur, and
+// trail bytes that are lead bytes themselves.
+class RandomText {
+public:
+    explicit RandomText(quint32 seed) : FRandom(seed) {}
+    std::string operator()(int maxLength) {
+        static const char alphabet[] = {'a', 'A', 'b', '.', '*', '?', '\x82', '\xA0', '\xE9'};
+        std::string text(FRandom.bounded(maxLength + 1), ' ');
+        for (char& c : text) {
+            c = alphabet[FRandom.bounded(int(sizeof alphabet))];
+        }
+        return text;
+    }
+
+private:
+    QRandomGenerator FRandom;
+};
+
+QString Hex(const std::string& text) {
+    return QString::fromLatin1(QByteArray::fromStdString(text).toHex());
 }
 
 } // namespace
@@ -71,6 +96,7 @@ private slots:
     void hostilePatterns_data();
     void hostilePatterns();
     void agreesWithPlainBacktracking();
+    void agreesWithPlainBacktrackingOnLongNames();
 };
 
 void TestWildcard::match_data() {
@@ -131,6 +157,10 @@ void TestWildcard::doubleByte_data() {
     // A tail that starts on the trail byte 'a' is upper-cased as a call of its own.
     QTest::newRow("tail inside a character")
         << QByteArray("*A") << QByteArray("\x82\x61") << true << true;
+    // 0x82 0x82 0x61: from byte 1 on, the trail byte 0x82 leads a character
+    // of its own, whose first byte is 0x82.
+    QTest::newRow("trail byte that is a lead byte")
+        << QByteArray("*\x82") << QByteArray("\x82\x82\x61") << false << true;
     // 1252 letters beyond ASCII are folded (e with acute accent).
     QTest::newRow("accented letters fold in 1252") << QByteArray("\xC9*")
                                                    << QByteArray("\xE9"
@@ -165,58 +195,100 @@ void TestWildcard::cutsPatternAndName() {
 void TestWildcard::hostilePatterns_data() {
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("expected");
+    QTest::addColumn<bool>("expected1252");
+    QTest::addColumn<bool>("expected932");
 
     // A name that ends in a character no part of the pattern can take, so
     // every way of spreading the stars over the name has to fail.
     const QByteArray asThenB = QByteArray(257, 'a') + "b";
-    QTest::newRow("eight stars, no match") << QByteArray("*a").repeated(8) << asThenB << false;
-    QTest::newRow("48 characters, no match") << QByteArray("*a").repeated(24) << asThenB << false;
+    QTest::newRow("eight stars, no match")
+        << QByteArray("*a").repeated(8) << asThenB << false << false;
+    QTest::newRow("48 characters, no match")
+        << QByteArray("*a").repeated(24) << asThenB << false << false;
     QTest::newRow("eight stars, b at the end")
-        << QByteArray("*a*a*a*a*a*a*a*a*b") << asThenB << true;
+        << QByteArray("*a*a*a*a*a*a*a*a*b") << asThenB << true << true;
     // A name used up while the rest of the pattern starts with a "*" matches.
     QTest::newRow("name used up before a star")
-        << QByteArray("*a*a*a*a*a*a*a*a*b") << QByteArray(258, 'a') << true;
+        << QByteArray("*a*a*a*a*a*a*a*a*b") << QByteArray(258, 'a') << true << true;
     QTest::newRow("48 characters ending in a dot rule")
-        << QByteArray("*a").repeated(23) + "*x" << QByteArray(QByteArray(200, 'a') + "x.y") << true;
+        << QByteArray("*a").repeated(23) + "*x" << QByteArray(QByteArray(200, 'a') + "x.y") << true
+        << true;
     QTest::newRow("48 stars and question marks")
-        << QByteArray("*?").repeated(24) << QByteArray(40, 'x') << true;
+        << QByteArray("*?").repeated(24) << QByteArray(40, 'x') << true << true;
+
+    // Double-byte characters whose trail byte looks like "a": every tail that
+    // starts on one reads an "A" of its own.
+    const QByteArray trailA = QByteArray("\x82\x61").repeated(128);
+    QTest::newRow("double-byte name, four stars, no match")
+        << QByteArray("*a").repeated(4) << trailA + "b" << false << false;
+    QTest::newRow("double-byte name, 48 characters, no match")
+        << QByteArray("*a").repeated(24) << trailA + "ab" << false << false;
+    QTest::newRow("double-byte name, six stars, a at the end")
+        << QByteArray("*a").repeated(6) << trailA + "\x82\x61" << true << true;
+    QTest::newRow("double-byte name, eight stars, b at the end")
+        << QByteArray("*a*a*a*a*a*a*a*a*b") << trailA + "b" << true << true;
+    // However the stars spread over 20 double-byte characters, too few
+    // characters follow the 16th "A" for 16 question marks.
+    QTest::newRow("double-byte name, stars and question marks")
+        << QByteArray("*a").repeated(16) + QByteArray(16, '?')
+        << QByteArray("\x82\x61").repeated(20) + "b" << false << false;
+    // Trail bytes that are lead bytes: the characters of a tail shift by one
+    // byte with the byte it starts on, and none ends the name but "B".
+    QTest::newRow("lead bytes as trail bytes, 16 stars, no match")
+        << QByteArray("*\x82\x82").repeated(16) << QByteArray(256, '\x82') + "ab" << false << false;
 }
 
 void TestWildcard::hostilePatterns() {
     QFETCH(QByteArray, pattern);
     QFETCH(QByteArray, name);
-    QFETCH(bool, expected);
+    QFETCH(bool, expected1252);
+    QFETCH(bool, expected932);
     TWildcard wildcard;
-    QCOMPARE(wildcard.Match(name.constData(), pattern.toStdString()), expected);
+    QCOMPARE(wildcard.Match(name.constData(), pattern.toStdString()),
+             Dbcs() ? expected932 : expected1252);
 }
 
-// Random short names and patterns over bytes that matter: wildcards, the
-// dot, letters of both cases, lead bytes of 932 and trail bytes that look
-// like letters, so tails that start inside a double-byte character occur.
+// Random short names and patterns: every spread of the stars is tried.
 void TestWildcard::agreesWithPlainBacktracking() {
-    static const char alphabet[] = {'a', 'A', 'b', '.', '*', '?', '\x82', '\xA0', '\xE9'};
-    QRandomGenerator random(20261231);
-    auto randomText = [&](int maxLength) {
-        std::string text(random.bounded(maxLength + 1), ' ');
-        for (char& c : text) {
-            c = alphabet[random.bounded(int(sizeof alphabet))];
-        }
-        return text;
-    };
+    RandomText randomText(20261231);
     TWildcard wildcard;
     for (int i = 0; i < 20000; ++i) {
         const std::string name = randomText(10);
         const std::string pattern = randomText(6);
         const bool expected = PlainMatch(name.c_str(), pattern);
         if (wildcard.Match(name.c_str(), pattern) != expected) {
-            QFAIL(
-                qPrintable(QStringLiteral("pattern %1, name %2: expected %3")
-                               .arg(QString::fromLatin1(QByteArray::fromStdString(pattern).toHex()),
-                                    QString::fromLatin1(QByteArray::fromStdString(name).toHex()))
-                               .arg(expected)));
+            QFAIL(qPrintable(QStringLiteral("pattern %1, name %2: expected %3")
+                                 .arg(Hex(pattern), Hex(name))
+                                 .arg(expected)));
         }
     }
+}
+
+// Names up to and beyond the 258 bytes that count, with patterns of at most
+// two stars so that the plain matcher stays quick.
+void TestWildcard::agreesWithPlainBacktrackingOnLongNames() {
+    RandomText randomText(20270101);
+    TWildcard wildcard;
+    int matches = 0;
+    constexpr int kTries = 300;
+    for (int i = 0; i < kTries; ++i) {
+        const std::string name = randomText(270);
+        std::string pattern = randomText(6);
+        int stars = 0;
+        for (char& c : pattern) {
+            if (c == '*' && ++stars > 2) {
+                c = '?';
+            }
+        }
+        const bool expected = PlainMatch(name.c_str(), pattern);
+        matches += expected;
+        if (wildcard.Match(name.c_str(), pattern) != expected) {
+            QFAIL(qPrintable(QStringLiteral("pattern %1, name %2: expected %3")
+                                 .arg(Hex(pattern), Hex(name))
+                                 .arg(expected)));
+        }
+    }
+    QVERIFY2(matches > 0 && matches < kTries, "the random cases hold matches and refusals");
 }
 
 QTEST_GUILESS_MAIN(TestWildcard)

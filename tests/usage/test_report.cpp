@@ -499,6 +499,42 @@ private slots:
         QCOMPARE(got, lines);
     }
 
+    // A period that ends before the newest hour: the period line and the
+    // listed over-limit hours follow the window, and the over-limit hours
+    // just either side of it are left out.
+    void summaryLinesOfAnEarlierPeriod_data() {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("one day, a day back")
+            << 1 << 1 << "T63 01/01/1970  00:00:00|01/01/1970  00:00:00"
+            << QStringList{"01/01/1970  00:00:00|5|4|1"};
+        QTest::newRow("two days, a day back")
+            << 2 << 1 << "T63 12/31/1969  00:00:00|01/01/1970  00:00:00"
+            << QStringList{"12/31/1969  00:00:00|5|4|1", "01/01/1970  00:00:00|5|4|1"};
+    }
+    void summaryLinesOfAnEarlierPeriod() {
+        QFETCH(int, days);
+        QFETCH(int, offset);
+        QFETCH(QString, period);
+        QFETCH(QStringList, events);
+        // Over the limit in hours 23 and 24, 48 and 49.
+        std::vector<std::int32_t> inUse(60, 1);
+        for (int hour : {23, 24, 48, 49})
+            inUse[std::size_t(hour)] = 5;
+        auto report = Load(ReportFile(inUse, std::vector<std::int32_t>(60, 4)), days, offset);
+        vcl::TStringList out;
+        report->BuildSummaryLines(out);
+        QStringList got;
+        for (int i = 0; i < out.Count(); ++i)
+            got << QString::fromStdString(out.Strings(i));
+        QCOMPARE(got.filter(QStringLiteral("T63 ")), QStringList{period});
+        const qsizetype heading = got.indexOf(QStringLiteral("time|used|inst|excess"));
+        QVERIFY(heading >= 0);
+        QCOMPARE(got.mid(heading + 1), events);
+    }
+
     void summaryLinesOfOneContainer() {
         auto report = Load(ReportFile({9, 1}, {-1, 4}), 1, 0);
         vcl::TStringList out;

@@ -151,14 +151,20 @@ private slots:
         QTest::addColumn<int>("errorCode");
         QTest::addColumn<double>("percent");
         QTest::addColumn<int>("inUse");
+        QTest::addColumn<int>("start");
         using V = std::vector<std::int32_t>;
-        QTest::newRow("phase 1 fails: summary query") << 5 << 0 << V{4, 4} << 8 << 0 << 25.0 << 2;
-        QTest::newRow("summary query, unlimited") << 5 << 0 << V{4, 4} << -1 << 0 << 0.0 << 2;
-        QTest::newRow("summary query, none installed") << 5 << 0 << V{4, 4} << 0 << 0 << 0.0 << 2;
-        QTest::newRow("phase 2 fails") << 0 << 7 << V{4, 4} << 8 << 7 << 0.0 << 0;
-        QTest::newRow("newest unlimited") << 0 << 0 << V{-1, 4} << 8 << 0 << 0.0 << 3;
-        QTest::newRow("a later -1 is added") << 0 << 0 << V{4, -1, 9} << 8 << 0 << 25.0 << 3;
-        QTest::newRow("a sum of -1 stops") << 0 << 0 << V{0, -1, 9} << 8 << 0 << 0.0 << 3;
+        // The profile query's record says 1000 for the time of the figures, the
+        // summary query 77.
+        QTest::newRow("phase 1 fails: summary query")
+            << 5 << 0 << V{4, 4} << 8 << 0 << 25.0 << 2 << 77;
+        QTest::newRow("summary query, unlimited") << 5 << 0 << V{4, 4} << -1 << 0 << 0.0 << 2 << 77;
+        QTest::newRow("summary query, none installed")
+            << 5 << 0 << V{4, 4} << 0 << 0 << 0.0 << 2 << 77;
+        QTest::newRow("phase 2 fails") << 0 << 7 << V{4, 4} << 8 << 7 << 0.0 << 0 << 0;
+        QTest::newRow("newest unlimited") << 0 << 0 << V{-1, 4} << 8 << 0 << 0.0 << 3 << 1000;
+        QTest::newRow("a later -1 is added")
+            << 0 << 0 << V{4, -1, 9} << 8 << 0 << 25.0 << 3 << 1000;
+        QTest::newRow("a sum of -1 stops") << 0 << 0 << V{0, -1, 9} << 8 << 0 << 0.0 << 3 << 1000;
     }
     void briefSummaryPaths() {
         QFETCH(int, phase1);
@@ -168,6 +174,7 @@ private slots:
         QFETCH(int, errorCode);
         QFETCH(double, percent);
         QFETCH(int, inUse);
+        QFETCH(int, start);
         UseFakeHost();
         gHost.profileStatus[0] = phase1;
         gHost.profileStatus[1] = phase2;
@@ -183,6 +190,7 @@ private slots:
         QCOMPARE(s.ErrorCode, errorCode);
         QVERIFY(std::fabs(double(s.Percent) - percent) < 1e-9);
         QCOMPARE(s.InUse, inUse);
+        QCOMPARE(s.Start, start);
     }
 
     void queriesGetTheHostsTexts() {
@@ -195,6 +203,37 @@ private slots:
         // The tree is cut to 32 bytes, the context loses its types.
         QCOMPARE(gHost.calls[0], "profile1 " + std::string(32, 'T') + "|Sales.Acme|ACME|Widget|2");
         QCOMPARE(gHost.calls[1], "summary1 " + kSales);
+    }
+
+    // Each text goes in a buffer of the host's size: 129 bytes for a naming
+    // part, 515 for the context, 514 for the summary query's full name, each
+    // with its terminating zero.
+    void queriesCutTextsToTheHostsBuffers_data() {
+        QTest::addColumn<int>("partLength");
+        QTest::addColumn<int>("contextLength");
+        QTest::newRow("parts and context at their limits") << 128 << 514;
+        QTest::newRow("parts one byte too long") << 129 << 20;
+        QTest::newRow("full name at its limit") << 1 << 469;
+    }
+    void queriesCutTextsToTheHostsBuffers() {
+        QFETCH(int, partLength);
+        QFETCH(int, contextLength);
+        UseFakeHost();
+        gHost.profileStatus[0] = 5;
+        gHost.summaryStatus[0] = 6;
+        const std::string publisher(std::size_t(partLength), 'P');
+        const std::string product(std::size_t(partLength), 'Q');
+        const std::string version(std::size_t(partLength), 'V');
+        const std::string context = std::string(std::size_t(contextLength) - 5, 'S') + ".Acme";
+        const std::string name = "KLS:Publisher=" + publisher + "+KLS:Product=" + product +
+                                 "+KLS:Version=" + version + "." + context;
+        const TBriefSummary s("CORP", name);
+        QCOMPARE(s.ErrorCode, 6);
+        QCOMPARE(gHost.calls.size(), std::size_t(2));
+        const auto part = [](const std::string& text) { return text.substr(0, 128); };
+        QCOMPARE(gHost.calls[0], "profile1 CORP|" + context.substr(0, 514) + "|" + part(publisher) +
+                                     "|" + part(product) + "|" + part(version));
+        QCOMPARE(gHost.calls[1], "summary1 " + name.substr(0, 513));
     }
 
     void briefSummaryStreamForm() {
