@@ -526,6 +526,16 @@ private slots:
         info->SetCaption("Catalog information");
         file->Add(info);
         info->SetEnabled(false);
+        auto* line = new TMenuItem(&w.Form);
+        line->SetCaption("-");
+        file->Add(line);
+        QVERIFY(line->Action()->isSeparator());
+        QVERIFY(line->Action()->text().isEmpty());
+        QCOMPARE(line->Caption(), std::string("-"));
+        line->SetCaption("E&xit");
+        QVERIFY(!line->Action()->isSeparator());
+        QCOMPARE(line->Action()->text(), QStringLiteral("E&xit"));
+        delete line;
         int opened = 0;
         open->OnClick = [&](TObject*) { ++opened; };
         open->Action()->trigger();
