@@ -425,6 +425,71 @@ private slots:
         QVERIFY(int(edit->GetText().size()) <= 5);
     }
 
+    void keyPressSeesADoubleByteCharacterByteByByte() {
+        Window w;
+        auto* edit = make<TEdit>(w.Form, 8, 8, 200, 21);
+        std::string seen;
+        edit->OnKeyPress = [&](TObject*, char& key) {
+            seen.push_back(key);
+            if (static_cast<unsigned char>(key) >= 0x80)
+                key = 0;
+        };
+        w.Show();
+        edit->SetFocus();
+        // Katakana A: 0x83 0x41 in a double-byte code page, '?' in a single-byte one.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u30A2"));
+        QApplication::sendEvent(edit->Widget(), &key);
+        if (win::IsDBCSCodePage()) {
+            QCOMPARE(seen, std::string("\x83\x41"));
+            // The lead byte was dropped; the trail byte goes in alone.
+            QCOMPARE(edit->GetText(), std::string("A"));
+        } else {
+            QCOMPARE(seen, std::string("?"));
+            QCOMPARE(edit->GetText(), std::string("?"));
+        }
+    }
+
+    // Dialog keys are the form's, before the focused control's key events;
+    // a memo that wants returns keeps Enter.
+    void dialogKeysReachTheButtonsFirst_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<std::string>("keyEvents");
+        QTest::newRow("enter in an edit")
+            << int(Qt::Key_Return) << false << int(mrOk) << std::string();
+        QTest::newRow("escape in an edit")
+            << int(Qt::Key_Escape) << false << int(mrCancel) << std::string();
+        QTest::newRow("enter in a memo")
+            << int(Qt::Key_Return) << true << int(mrNone) << std::string("down, \r");
+    }
+    void dialogKeysReachTheButtonsFirst() {
+        QFETCH(int, key);
+        QFETCH(bool, memo);
+        QFETCH(int, result);
+        QFETCH(std::string, keyEvents);
+        Window w;
+        auto* ok = make<TButton>(w.Form, 8, 100, 75, 25);
+        ok->SetDefault(true);
+        ok->SetModalResult(mrOk);
+        auto* cancel = make<TButton>(w.Form, 90, 100, 75, 25);
+        cancel->SetCancel(true);
+        cancel->SetModalResult(mrCancel);
+        TWinControl* control = memo ? static_cast<TWinControl*>(make<TMemo>(w.Form, 8, 8, 200, 80))
+                                    : make<TEdit>(w.Form, 8, 8, 200, 21);
+        std::string seen;
+        control->OnKeyDown = [&](TObject*, win::WORD& k, TShiftState) {
+            if (k == VK_RETURN || k == VK_ESCAPE)
+                seen += "down, ";
+        };
+        control->OnKeyPress = [&](TObject*, char& k) { seen.push_back(k); };
+        w.Show();
+        control->SetFocus();
+        QTest::keyClick(control->Widget(), Qt::Key(key));
+        QCOMPARE(w.Form.ModalResult(), result);
+        QCOMPARE(seen, keyEvents);
+    }
+
     void radioGroupMakesOneButtonPerItem() {
         Window w;
         auto* group = make<TRadioGroup>(w.Form, 8, 8, 200, 100);
