@@ -144,6 +144,7 @@ void TFormAuditReport::FormCreate(vcl::TObject*) {
     const double today = vcl::Date();
     DateTimePickerFrom->SetDate(today - 30 + 1);
     DateTimePickerTo->SetDate(today);
+    AcceptPickedDates();
     SeriesUsed->SetTitle(LoadText(33045));
     SeriesInstalled->SetTitle(LoadText(33046));
 
@@ -342,7 +343,17 @@ int TFormAuditReport::DaysBeforeLast() const {
 void TFormAuditReport::ResetDateRange() {
     DateTimePickerTo->SetDate(FetchTime());
     DateTimePickerFrom->SetDate(DateTimePickerTo->DateTime() - 30);
+    AcceptPickedDates();
     RefreshReport();
+}
+
+void TFormAuditReport::AcceptPickedDates() {
+    FAcceptedFrom = DateTimePickerFrom->DateTime();
+    FAcceptedTo = DateTimePickerTo->DateTime();
+}
+
+double& TFormAuditReport::AcceptedDate(const vcl::TDateTimePicker* Picker) {
+    return Picker == DateTimePickerFrom ? FAcceptedFrom : FAcceptedTo;
 }
 
 // ---- the period pickers ----
@@ -385,8 +396,12 @@ void TFormAuditReport::ValidateDateChange(vcl::TDateTimePicker* Picker) {
         if (Picker->CanFocus())
             Picker->SetFocus();
     };
+    // Whatever changed the date, a refusal brings back this picker's last
+    // accepted value, not another picker's or one older than that.
+    PreviousDate = AcceptedDate(Picker);
     try {
         CheckPickedDate(Picker);
+        AcceptedDate(Picker) = Picker->DateTime();
     } catch (...) {
         refresh();
         throw;

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <cstring>
 
@@ -473,6 +474,42 @@ private slots:
         const int samples =
             std::min<int>(FForm->Report->LastHour(), 799) - FForm->Report->FirstHour() + 1;
         QCOMPARE(Used()->Count(), samples / ChartGroupSize(500, FForm->Report->Days));
+    }
+
+    // A day changed without a key or the calendar, and refused, goes back
+    // to the picker's own last accepted day.
+    void refusedStepGoesBackToThePickersLastDay_data() {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<bool>("keyInFromFirst");
+        QTest::newRow("mouse wheel") << true << false;
+        QTest::newRow("step up") << false << false;
+        QTest::newRow("step up after a key in From") << false << true;
+    }
+    void refusedStepGoesBackToThePickersLastDay() {
+        QFETCH(bool, wheel);
+        QFETCH(bool, keyInFromFirst);
+        Show(HourlyFile(800));
+        const double fetch = FetchTime();
+        if (keyInFromFirst)
+            TypeDay(From(), fetch - 10);
+        QVERIFY(FEnv->Messages.empty());
+        const double from = From()->DateTime();
+        const double to = To()->DateTime();
+        QDateEdit* edit = EditOf(To());
+        if (wheel) {
+            const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+            QWheelEvent step(at, edit->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(edit, &step);
+        } else {
+            edit->stepUp();
+        }
+        // Later than the newest sample: refused, and To keeps its day.
+        QCOMPARE(FEnv->Messages.size(), std::size_t(1));
+        QCOMPARE(To()->DateTime(), to);
+        QCOMPARE(From()->DateTime(), from);
+        QCOMPARE(int(FForm->Report->Days), FForm->DaysInRange());
+        QCOMPARE(int(FForm->Report->Offset), 0);
     }
 
     void calendarValidatesOnceAfterClosing() {
