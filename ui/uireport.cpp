@@ -329,15 +329,17 @@ void TFormAuditReport::BuildSummary() {
     Report->BuildSummaryLines(lines);
 }
 
+// The pickers show days: the period and its checks count whole days, so
+// that the pickers' time of day, which need not be the newest sample's,
+// never moves the period off the days shown.
 int TFormAuditReport::DaysInRange() const {
-    return static_cast<int>(
-        std::trunc(DateTimePickerTo->DateTime() - DateTimePickerFrom->DateTime() + 1));
+    return static_cast<int>(DateTimePickerTo->Date() - DateTimePickerFrom->Date() + 1);
 }
 
 int TFormAuditReport::DaysBeforeLast() const {
     if (!Report)
         return 0;
-    return static_cast<int>(std::trunc(FetchTime() - DateTimePickerTo->DateTime()));
+    return static_cast<int>(std::trunc(FetchTime()) - DateTimePickerTo->Date());
 }
 
 void TFormAuditReport::ResetDateRange() {
@@ -413,19 +415,20 @@ void TFormAuditReport::CheckPickedDate(vcl::TDateTimePicker* Picker) {
     if (!Report)
         return;
     const double fetchTime = FetchTime();
+    const double fetchDay = std::trunc(fetchTime);
     if (Picker == DateTimePickerFrom) {
         const double to = DateTimePickerTo->DateTime();
         const double earliest = fetchTime - 395;
-        if (Picker->DateTime() > to)
+        if (Picker->Date() > DateTimePickerTo->Date())
             ShowDateError(vcl::Format(LoadText(28678), {FormatDateLocal(to)}), Picker);
         // Read again: the first check may have put the old value back.
-        if (Picker->DateTime() < earliest - 1)
+        if (Picker->Date() < fetchDay - 396)
             ShowDateError(vcl::Format(LoadText(28680), {FormatDateLocal(earliest)}), Picker);
     } else if (Picker == DateTimePickerTo) {
         const double from = DateTimePickerFrom->DateTime();
-        if (Picker->DateTime() > fetchTime)
+        if (Picker->Date() > fetchDay)
             ShowDateError(vcl::Format(LoadText(28679), {FormatDateLocal(fetchTime)}), Picker);
-        if (Picker->DateTime() < from)
+        if (Picker->Date() < DateTimePickerFrom->Date())
             ShowDateError(vcl::Format(LoadText(28681), {FormatDateLocal(from)}), Picker);
     }
     Report->Days = static_cast<std::uint16_t>(DaysInRange());

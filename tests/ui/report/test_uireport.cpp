@@ -476,6 +476,57 @@ private slots:
         QCOMPARE(Used()->Count(), samples / ChartGroupSize(500, FForm->Report->Days));
     }
 
+    // The pickers keep their own time of day; the days they show are the
+    // period, however the newest sample's time of day lies.
+    void periodFollowsTheDaysShown_data() {
+        QTest::addColumn<QTime>("fetchAt");
+        QTest::addColumn<QTime>("pickersAt");
+        QTest::newRow("fetch 00:30, pickers 11:07") << QTime(0, 30) << QTime(11, 7);
+        QTest::newRow("fetch 23:30, pickers 11:07") << QTime(23, 30) << QTime(11, 7);
+    }
+    void periodFollowsTheDaysShown() {
+        QFETCH(QTime, fetchAt);
+        QFETCH(QTime, pickersAt);
+        // Move the newest sample to that local time of day.
+        const double fixture = reporttest::LoadReport(HourlyFile(1))->Data->FetchTime();
+        const double shift = fetchAt.msecsSinceStartOfDay() / 86400000.0 - std::fmod(fixture, 1);
+        const std::int32_t start =
+            reporttest::kFetchSeconds + std::int32_t(std::lround(shift * 86400));
+        std::vector<std::int32_t> inUse(800, 1), installed(800, 2);
+        const double pickerTime = pickersAt.msecsSinceStartOfDay() / 86400000.0;
+        From()->SetTime(pickerTime);
+        To()->SetTime(pickerTime);
+        Show(ReportFile(inUse, installed, start));
+        const double fetch = FetchTime();
+        QCOMPARE(int(std::lround(std::fmod(fetch, 1) * 1440)),
+                 fetchAt.msecsSinceStartOfDay() / 60000);
+        const double fetchDay = std::trunc(fetch);
+        QCOMPARE(To()->Date(), fetchDay);
+
+        auto period = [&](int days, int offset) {
+            QVERIFY2(FEnv->Messages.empty(),
+                     FEnv->Messages.empty() ? "" : FEnv->Messages[0].c_str());
+            QCOMPARE(FForm->DaysInRange(), days);
+            QCOMPARE(FForm->DaysBeforeLast(), offset);
+            QCOMPARE(int(FForm->Report->Days), days);
+            QCOMPARE(int(FForm->Report->Offset), offset);
+        };
+        TypeDay(To(), fetchDay - 1);
+        period(30, 1);
+        TypeDay(To(), fetchDay);
+        period(31, 0);
+        TypeDay(From(), fetchDay - 396);
+        period(397, 0);
+        TypeDay(To(), fetchDay + 1);
+        QCOMPARE(FEnv->Messages.size(), std::size_t(1));
+        QCOMPARE(FEnv->Messages[0], vcl::Format(LoadText(28679), {FormatDateLocal(fetch)}));
+        QCOMPARE(To()->Date(), fetchDay);
+        TypeDay(From(), fetchDay - 397);
+        QCOMPARE(FEnv->Messages.size(), std::size_t(2));
+        QCOMPARE(FEnv->Messages[1], vcl::Format(LoadText(28680), {FormatDateLocal(fetch - 395)}));
+        QCOMPARE(From()->Date(), fetchDay - 396);
+    }
+
     // A day changed without a key or the calendar, and refused, goes back
     // to the picker's own last accepted day.
     void refusedStepGoesBackToThePickersLastDay_data() {
