@@ -77,6 +77,25 @@ std::string TimeZoneHoursText(long Bias) {
     return Bias >= 0 ? "+" + hours : hours;
 }
 
+std::string AxisDateTimeFormat(const std::string& ShortDate) {
+    char quote = 0;
+    for (std::size_t i = 0; i < ShortDate.size(); ++i) {
+        const char c = ShortDate[i];
+        if (win::IsDBCSLeadByte(static_cast<unsigned char>(c))) {
+            ++i; // a trail byte is no letter of the format
+        } else if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == 'd' || c == 'D') {
+            return "d/M hh:mm";
+        } else if (c == 'm' || c == 'M') {
+            break;
+        }
+    }
+    return "M/d hh:mm";
+}
+
 int ChartGroupSize(int Points, int Days) {
     Points = std::max(1, Points);
     return std::max(1, (Points + Days * 24 - 1) / Points);
@@ -154,6 +173,7 @@ void TFormAuditReport::FormCreate(vcl::TObject*) {
     ChartLicenseUsage->BottomAxis()->Title()->SetCaption(
         vcl::Format(LoadText(33047), {zoneName, TimeZoneHoursText(zone.Bias)}));
     ChartLicenseUsage->LeftAxis()->Title()->SetCaption(LoadText(33092));
+    ChartLicenseUsage->BottomAxis()->SetDateTimeFormat(AxisDateTimeFormat(vcl::ShortDateFormat()));
 }
 
 void TFormAuditReport::FormShow(vcl::TObject*) {

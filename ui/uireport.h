@@ -39,6 +39,10 @@ inline constexpr win::UINT UMDateChanged = win::WM_USER + 13;
 // minutes divided by 60 toward zero, with "+" in front of a bias of 0 or more.
 std::string TimeZoneHoursText(long Bias);
 
+// The chart's time labels: day and month in the order of the short-date
+// format (month first unless the day comes first), then the hour.
+std::string AxisDateTimeFormat(const std::string& ShortDate);
+
 // The hourly samples folded into one chart point, so that a series gets at
 // most about Points points over Days days (at least 1).
 int ChartGroupSize(int Points, int Days);

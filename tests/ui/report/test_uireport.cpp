@@ -9,6 +9,7 @@
 #include "ui/uireport.h"
 #include "usage/briefsummary.h"
 #include "vcl/application.h"
+#include "vcl/datetime.h"
 #include "vcl/errors.h"
 #include "vcl/format.h"
 #include "vcl/forms/comctrls.h"
@@ -18,6 +19,7 @@
 #include "vcl/forms/printers.h"
 #include "vcl/forms/stdctrls.h"
 #include "vcl/list.h"
+#include "win/locale.h"
 #include "win/resources.h"
 
 #include <QCalendarWidget>
@@ -143,6 +145,26 @@ private slots:
         QFETCH(int, bias);
         QFETCH(QString, text);
         QCOMPARE(QString::fromStdString(TimeZoneHoursText(bias)), text);
+    }
+
+    void axisFollowsTheShortDateOrder_data() {
+        QTest::addColumn<QString>("shortDate");
+        QTest::addColumn<QString>("axis");
+        QTest::newRow("month first") << "M/d/yyyy"
+                                     << "M/d hh:mm";
+        QTest::newRow("day first") << "dd.MM.yyyy"
+                                   << "d/M hh:mm";
+        QTest::newRow("year first") << "yyyy-MM-dd"
+                                    << "M/d hh:mm";
+        QTest::newRow("lower case day first") << "d/m/yy"
+                                              << "d/M hh:mm";
+        QTest::newRow("quoted day") << "'d' M/d/yyyy"
+                                    << "M/d hh:mm";
+    }
+    void axisFollowsTheShortDateOrder() {
+        QFETCH(QString, shortDate);
+        QFETCH(QString, axis);
+        QCOMPARE(QString::fromStdString(AxisDateTimeFormat(shortDate.toStdString())), axis);
     }
 
     void groupSize_data() {
@@ -547,6 +569,7 @@ private slots:
         const double from = From()->DateTime();
         const double to = To()->DateTime();
         QDateEdit* edit = EditOf(To());
+        edit->setCurrentSection(QDateTimeEdit::DaySection);
         if (wheel) {
             const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
             QWheelEvent step(at, edit->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -561,6 +584,37 @@ private slots:
         QCOMPARE(From()->DateTime(), from);
         QCOMPARE(int(FForm->Report->Days), FForm->DaysInRange());
         QCOMPARE(int(FForm->Report->Offset), 0);
+    }
+
+    // The pickers write days in the short-date setting's form, and the
+    // chart's time labels put day and month in its order.
+    void datesFollowTheShortDateSetting_data() {
+        QTest::addColumn<QByteArray>("shortDate");
+        QTest::addColumn<QString>("axis");
+        QTest::newRow("month first") << QByteArray("M/d/yyyy") << "M/d hh:mm";
+        QTest::newRow("day first") << QByteArray("dd.MM.yyyy") << "d/M hh:mm";
+    }
+    void datesFollowTheShortDateSetting() {
+        QFETCH(QByteArray, shortDate);
+        QFETCH(QString, axis);
+        char previous[80] = {};
+        win::GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous,
+                            sizeof previous);
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE,
+                            shortDate.constData());
+        FForm = CreateForm<TFormAuditReport>();
+        Show(HourlyFile(800));
+        const double fetch = FetchTime();
+        const std::string from = EditOf(From())->text().toStdString();
+        const std::string to = EditOf(To())->text().toStdString();
+        const std::string fromWritten = vcl::DateToStr(fetch - 30);
+        const std::string toWritten = vcl::DateToStr(fetch);
+        const std::string labels = Chart()->BottomAxis()->DateTimeFormat();
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous);
+
+        QCOMPARE(to, toWritten);
+        QCOMPARE(from, fromWritten);
+        QCOMPARE(QString::fromStdString(labels), axis);
     }
 
     void calendarValidatesOnceAfterClosing() {

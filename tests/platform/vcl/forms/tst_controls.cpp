@@ -1,4 +1,5 @@
 #include "vcl/application.h"
+#include "vcl/datetime.h"
 #include "vcl/errors.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/forms.h"
@@ -6,6 +7,7 @@
 #include "vcl/forms/menus.h"
 #include "vcl/forms/stdctrls.h"
 #include "win/codepage.h"
+#include "win/locale.h"
 #include "win/resources.h"
 
 #include <QAbstractScrollArea>
@@ -178,6 +180,34 @@ private slots:
         QVERIFY(!picker->Checked());
         QVERIFY(!edit->isEnabled());
         QCOMPARE(events.back(), std::string("change"));
+    }
+
+    // The picker writes a day as the tool's own dates are written.
+    void pickerShowsTheShortDateFormat_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("month first") << QByteArray("M/d/yyyy") << "12/1/2026";
+        QTest::newRow("day first, dots") << QByteArray("dd.MM.yyyy") << "01.12.2026";
+        QTest::newRow("year first") << QByteArray("yyyy-MM-dd") << "2026-12-01";
+        QTest::newRow("lower case, short year") << QByteArray("d/m/yy") << "1/12/26";
+        QTest::newRow("quoted text") << QByteArray("'Day' d \"of\" M, yyyy") << "Day 1 of 12, 2026";
+    }
+    void pickerShowsTheShortDateFormat() {
+        QFETCH(QByteArray, format);
+        QFETCH(QString, shown);
+        char previous[80] = {};
+        win::GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous,
+                            sizeof previous);
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, format.constData());
+        Window w;
+        auto* picker = make<TDateTimePicker>(w.Form, 8, 8, 200, 21);
+        const TDateTime day = EncodeDate(2026, 12, 1);
+        picker->SetDate(day);
+        const QString text = picker->Widget()->findChild<QDateEdit*>()->text();
+        const std::string written = DateToStr(day);
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous);
+        QCOMPARE(text, shown);
+        QCOMPARE(text.toStdString(), written);
     }
 
     void upDownKeepsASixteenBitPositionReadBackFromItsEdit() {
