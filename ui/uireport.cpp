@@ -77,6 +77,25 @@ std::string TimeZoneHoursText(long Bias) {
     return Bias >= 0 ? "+" + hours : hours;
 }
 
+std::string AxisDateTimeFormat(const std::string& ShortDate) {
+    char quote = 0;
+    for (std::size_t i = 0; i < ShortDate.size(); ++i) {
+        const char c = ShortDate[i];
+        if (win::IsDBCSLeadByte(static_cast<unsigned char>(c))) {
+            ++i; // a trail byte is no letter of the format
+        } else if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == 'd' || c == 'D') {
+            return "d/M hh:mm";
+        } else if (c == 'm' || c == 'M') {
+            break;
+        }
+    }
+    return "M/d hh:mm";
+}
+
 int ChartGroupSize(int Points, int Days) {
     Points = std::max(1, Points);
     return std::max(1, (Points + Days * 24 - 1) / Points);
@@ -144,6 +163,7 @@ void TFormAuditReport::FormCreate(vcl::TObject*) {
     const double today = vcl::Date();
     DateTimePickerFrom->SetDate(today - 30 + 1);
     DateTimePickerTo->SetDate(today);
+    AcceptPickedDates();
     SeriesUsed->SetTitle(LoadText(33045));
     SeriesInstalled->SetTitle(LoadText(33046));
 
@@ -153,6 +173,7 @@ void TFormAuditReport::FormCreate(vcl::TObject*) {
     ChartLicenseUsage->BottomAxis()->Title()->SetCaption(
         vcl::Format(LoadText(33047), {zoneName, TimeZoneHoursText(zone.Bias)}));
     ChartLicenseUsage->LeftAxis()->Title()->SetCaption(LoadText(33092));
+    ChartLicenseUsage->BottomAxis()->SetDateTimeFormat(AxisDateTimeFormat(vcl::ShortDateFormat()));
 }
 
 void TFormAuditReport::FormShow(vcl::TObject*) {
@@ -328,21 +349,33 @@ void TFormAuditReport::BuildSummary() {
     Report->BuildSummaryLines(lines);
 }
 
+// The pickers show days: the period and its checks count whole days, so
+// that the pickers' time of day, which need not be the newest sample's,
+// never moves the period off the days shown.
 int TFormAuditReport::DaysInRange() const {
-    return static_cast<int>(
-        std::trunc(DateTimePickerTo->DateTime() - DateTimePickerFrom->DateTime() + 1));
+    return static_cast<int>(DateTimePickerTo->Date() - DateTimePickerFrom->Date() + 1);
 }
 
 int TFormAuditReport::DaysBeforeLast() const {
     if (!Report)
         return 0;
-    return static_cast<int>(std::trunc(FetchTime() - DateTimePickerTo->DateTime()));
+    return static_cast<int>(std::trunc(FetchTime()) - DateTimePickerTo->Date());
 }
 
 void TFormAuditReport::ResetDateRange() {
     DateTimePickerTo->SetDate(FetchTime());
     DateTimePickerFrom->SetDate(DateTimePickerTo->DateTime() - 30);
+    AcceptPickedDates();
     RefreshReport();
+}
+
+void TFormAuditReport::AcceptPickedDates() {
+    FAcceptedFrom = DateTimePickerFrom->DateTime();
+    FAcceptedTo = DateTimePickerTo->DateTime();
+}
+
+double& TFormAuditReport::AcceptedDate(const vcl::TDateTimePicker* Picker) {
+    return Picker == DateTimePickerFrom ? FAcceptedFrom : FAcceptedTo;
 }
 
 // ---- the period pickers ----
@@ -385,8 +418,12 @@ void TFormAuditReport::ValidateDateChange(vcl::TDateTimePicker* Picker) {
         if (Picker->CanFocus())
             Picker->SetFocus();
     };
+    // Whatever changed the date, a refusal brings back this picker's last
+    // accepted value, not another picker's or one older than that.
+    PreviousDate = AcceptedDate(Picker);
     try {
         CheckPickedDate(Picker);
+        AcceptedDate(Picker) = Picker->DateTime();
     } catch (...) {
         refresh();
         throw;
@@ -398,19 +435,20 @@ void TFormAuditReport::CheckPickedDate(vcl::TDateTimePicker* Picker) {
     if (!Report)
         return;
     const double fetchTime = FetchTime();
+    const double fetchDay = std::trunc(fetchTime);
     if (Picker == DateTimePickerFrom) {
         const double to = DateTimePickerTo->DateTime();
         const double earliest = fetchTime - 395;
-        if (Picker->DateTime() > to)
+        if (Picker->Date() > DateTimePickerTo->Date())
             ShowDateError(vcl::Format(LoadText(28678), {FormatDateLocal(to)}), Picker);
         // Read again: the first check may have put the old value back.
-        if (Picker->DateTime() < earliest - 1)
+        if (Picker->Date() < fetchDay - 396)
             ShowDateError(vcl::Format(LoadText(28680), {FormatDateLocal(earliest)}), Picker);
     } else if (Picker == DateTimePickerTo) {
         const double from = DateTimePickerFrom->DateTime();
-        if (Picker->DateTime() > fetchTime)
+        if (Picker->Date() > fetchDay)
             ShowDateError(vcl::Format(LoadText(28679), {FormatDateLocal(fetchTime)}), Picker);
-        if (Picker->DateTime() < from)
+        if (Picker->Date() < DateTimePickerFrom->Date())
             ShowDateError(vcl::Format(LoadText(28681), {FormatDateLocal(from)}), Picker);
     }
     Report->Days = static_cast<std::uint16_t>(DaysInRange());

@@ -39,6 +39,10 @@ inline constexpr win::UINT UMDateChanged = win::WM_USER + 13;
 // minutes divided by 60 toward zero, with "+" in front of a bias of 0 or more.
 std::string TimeZoneHoursText(long Bias);
 
+// The chart's time labels: day and month in the order of the short-date
+// format (month first unless the day comes first), then the hour.
+std::string AxisDateTimeFormat(const std::string& ShortDate);
+
 // The hourly samples folded into one chart point, so that a series gets at
 // most about Points points over Days days (at least 1).
 int ChartGroupSize(int Points, int Days);
@@ -118,7 +122,8 @@ public:
     bool ShownOnce = false;
     // A picker's calendar is open.
     bool InDropDown = false;
-    // A picker's value before the change under way.
+    // A picker's value before the change under way: the value it had when
+    // last accepted, which a refused date brings back.
     double PreviousDate = 0;
     // The report shown; none before the first and after a failed open.
     std::unique_ptr<TProductSummaryReport> Report;
@@ -127,6 +132,9 @@ private:
     void UMDateChangedMessage(vcl::TMessage& Message);
     // The checks of ValidateDateChange and the report's new period.
     void CheckPickedDate(vcl::TDateTimePicker* Picker);
+    // Both pickers' values as they stand are the accepted ones.
+    void AcceptPickedDates();
+    double& AcceptedDate(const vcl::TDateTimePicker* Picker);
     void SetPrintRange(int FromPage, int ToPage, bool AllPages);
     // Runs the save dialog with the filter and title texts; true with a name.
     bool ChooseFile(std::uint16_t FilterText, std::uint16_t TitleText);
@@ -148,6 +156,10 @@ private:
     vcl::TPopupMenu* PopupMenuSave = nullptr;
     // Hourly samples per chart point of the build under way.
     int FGroupSize = 1;
+    // Each picker's last accepted value: a date can change without a key
+    // or the calendar (the mouse wheel, the edit's steps).
+    double FAcceptedFrom = 0;
+    double FAcceptedTo = 0;
 };
 
 } // namespace kls

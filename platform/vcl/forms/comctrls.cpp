@@ -1,5 +1,6 @@
 #include "vcl/forms/comctrls.h"
 
+#include "vcl/datetime.h"
 #include "vcl/errors.h"
 #include "vcl/forms/dispatch.h"
 #include "vcl/forms/private.h"
@@ -216,6 +217,59 @@ void TTabbedNotebook::SetPageIndex(int index) {
 
 // --- date-time picker --------------------------------------------------------
 
+namespace {
+
+// The Qt display form of a short-date format, field for field as the
+// format routine writes it (vcl/datetime.h): runs of d and m in either
+// case, a year of one or two letters as two digits and of more as four,
+// text in either quote, and any other letter as text of its own.
+QString QtDateFormat(const std::string& format) {
+    const QString picture = win::ToQString(format);
+    QString out;
+    auto text = [&out](QString literal) {
+        if (!literal.isEmpty())
+            out += QLatin1Char('\'') + literal.replace(QLatin1Char('\''), QLatin1String("''")) +
+                   QLatin1Char('\'');
+    };
+    for (qsizetype i = 0; i < picture.size();) {
+        const QChar c = picture[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype end = picture.indexOf(c, i + 1);
+            if (end < 0)
+                end = picture.size();
+            text(picture.mid(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < picture.size() && picture[i + run] == c)
+            ++run;
+        const int fieldLength = static_cast<int>(std::min<qsizetype>(run, 4));
+        const bool ascii = c.unicode() < 0x80;
+        switch (ascii ? c.toUpper().unicode() : 0) {
+        case 'D':
+            out += QString(fieldLength, QLatin1Char('d'));
+            break;
+        case 'M':
+            out += QString(fieldLength, QLatin1Char('M'));
+            break;
+        case 'Y':
+            out += QLatin1String(run <= 2 ? "yy" : "yyyy");
+            break;
+        default:
+            if (ascii && c.isLetter())
+                text(picture.mid(i, run));
+            else
+                out += picture.mid(i, run);
+            break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+} // namespace
+
 QDateTime DateTimeToQDateTime(TDateTime value) {
     const double day = std::trunc(value);
     const double fraction = std::fabs(value - day);
@@ -246,6 +300,7 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner, new Q
     Widget()->setFocusProxy(FEdit);
     WatchWidget(this, FEdit);
     WatchCalendar();
+    SetKind(FKind);
     SetDateTime(QDateTimeToDateTime(QDateTime::currentDateTime()));
     QObject::connect(FEdit, &QDateTimeEdit::dateTimeChanged, FEdit, [this](const QDateTime& dt) {
         if (FSetting)
@@ -329,11 +384,11 @@ void TDateTimePicker::SetTime(TDateTime value) {
 void TDateTimePicker::SetKind(TDateTimeKind kind) {
     FKind = kind;
     FEdit->setCalendarPopup(kind == TDateTimeKind::dtkDate);
-    FEdit->setDisplayFormat(kind == TDateTimeKind::dtkTime
-                                ? QLocale().timeFormat(QLocale::ShortFormat)
-                                : QLocale().dateFormat(FDateFormat == TDTDateFormat::dfLong
-                                                           ? QLocale::LongFormat
-                                                           : QLocale::ShortFormat));
+    // A short date is written as the tool writes dates everywhere else.
+    FEdit->setDisplayFormat(
+        kind == TDateTimeKind::dtkTime         ? QLocale().timeFormat(QLocale::ShortFormat)
+        : FDateFormat == TDTDateFormat::dfLong ? QLocale().dateFormat(QLocale::LongFormat)
+                                               : QtDateFormat(ShortDateFormat()));
     ShowValue();
 }
 

@@ -44,6 +44,21 @@ TShiftState shiftOf(Qt::KeyboardModifiers modifiers) {
     return shift;
 }
 
+// The keys a dialog takes from its controls: Tab and Shift+Tab, Enter and
+// Escape without Shift, Ctrl or Alt.
+bool IsDialogKey(int vk, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    switch (vk) {
+    case VK_TAB:
+        return !(held & (Qt::ControlModifier | Qt::AltModifier));
+    case VK_RETURN:
+    case VK_ESCAPE:
+        return held == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
 template <class T> void eraseFrom(std::vector<T*>& list, const void* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
@@ -616,31 +631,45 @@ bool TWinControl::WidgetEvent(QEvent* event) {
         break;
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
-        if (OnKeyDown) {
-            win::WORD key = static_cast<win::WORD>(VirtualKeyOf(e->key()));
-            if (key) {
-                OnKeyDown(this, key, shiftOf(e->modifiers()));
-                if (key == 0)
+        const int vk = VirtualKeyOf(e->key());
+        // As on the platform, Tab, Enter and Escape serve the dialog before
+        // they are the control's key events: Tab goes on to Qt's focus
+        // chain, Enter and Escape to the forms' buttons.
+        if (IsDialogKey(vk, e->modifiers()) && !WantsKey(vk)) {
+            if (vk == VK_TAB)
+                return false;
+            for (TWinControl* c = Parent(); c; c = c->Parent())
+                if (auto* form = dynamic_cast<TForm*>(c); form && form->DialogKey(vk))
                     return true;
-            }
         }
-        if (OnKeyPress && !e->text().isEmpty()) {
-            std::string bytes = win::FromQString(e->text());
-            if (bytes.size() == 1) {
-                char key = bytes[0];
-                OnKeyPress(this, key);
-                if (key == 0)
-                    return true;
-                if (key != bytes[0]) {
-                    // Hand the widget the replaced character instead.
-                    QKeyEvent replaced(QEvent::KeyPress, e->key(), e->modifiers(),
-                                       win::ToQString(std::string(1, key)));
-                    auto handler = std::move(OnKeyPress);
-                    QCoreApplication::sendEvent(
-                        e->type() == QEvent::KeyPress ? FocusWidget() : Widget(), &replaced);
-                    OnKeyPress = std::move(handler);
-                    return true;
-                }
+        if (OnKeyDown && vk) {
+            win::WORD key = static_cast<win::WORD>(vk);
+            OnKeyDown(this, key, shiftOf(e->modifiers()));
+            if (key == 0)
+                return true;
+        }
+        // Delete edits the text but types no character. A double-byte
+        // character reaches the handler byte by byte.
+        if (OnKeyPress && !e->text().isEmpty() && e->key() != Qt::Key_Delete) {
+            const std::string bytes = win::FromQString(e->text());
+            TKeyPressEvent handler = OnKeyPress;
+            std::string typed;
+            for (char byte : bytes) {
+                char key = byte;
+                handler(this, key);
+                if (key != 0)
+                    typed.push_back(key);
+            }
+            if (typed.empty())
+                return true;
+            if (typed != bytes) {
+                // Hand the widget the replaced characters instead.
+                QKeyEvent replaced(QEvent::KeyPress, e->key(), e->modifiers(),
+                                   win::ToQString(typed));
+                TKeyPressEvent own = std::move(OnKeyPress);
+                QCoreApplication::sendEvent(FocusWidget(), &replaced);
+                OnKeyPress = std::move(own);
+                return true;
             }
         }
         break;

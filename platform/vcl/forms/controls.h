@@ -203,6 +203,9 @@ protected:
     virtual void ControlRemoved(TControl* control) {}
     // The widget that gets the keyboard focus (an inner one for compound controls).
     virtual QWidget* FocusWidget() const { return Widget(); }
+    // A dialog key (Tab, Enter, Escape) that the control takes itself
+    // instead of leaving it to the form.
+    virtual bool WantsKey(int virtualKey) const { return false; }
     void ApplyTabOrder();
     void ApplyFocusPolicy();
 

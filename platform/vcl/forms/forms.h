@@ -66,6 +66,10 @@ public:
     // members calls it first in its destructor.
     void BeforeDestruction();
 
+    // Enter for the focused or the default button, Escape for the cancel
+    // button; true when a button took the key.
+    bool DialogKey(int virtualKey);
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
@@ -86,8 +90,6 @@ private:
     bool CloseQuery();
     void ApplyWindowFlags();
     void PlaceOnFirstShow();
-    // The Enter and Escape keys that no control took.
-    bool DialogKey(int virtualKey);
 
     FormWidget* FFormWidget = nullptr;
     QWidget* FClient = nullptr;

@@ -36,8 +36,10 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::SetCaption(const std::string& caption) {
     FCaption = caption;
-    FAction->setSeparator(caption == "-");
-    FAction->setText(win::ToQString(caption));
+    // A separator is the line alone: some styles draw a separator's text too.
+    const bool separator = caption == "-";
+    FAction->setSeparator(separator);
+    FAction->setText(separator ? QString() : win::ToQString(caption));
 }
 
 void TMenuItem::SetEnabled(bool value) {

@@ -267,6 +267,10 @@ bool TCustomMemo::WidgetEvent(QEvent* event) {
     return TWinControl::WidgetEvent(event);
 }
 
+bool TCustomMemo::WantsKey(int virtualKey) const {
+    return FWantReturns && virtualKey == VK_RETURN;
+}
+
 // --- TButton ---------------------------------------------------------------
 
 TButton::TButton(TComponent* AOwner) : TButton(AOwner, new QPushButton) {}

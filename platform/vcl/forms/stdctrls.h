@@ -117,6 +117,8 @@ public:
 
 protected:
     bool WidgetEvent(QEvent* event) override;
+    // A memo that wants returns takes Enter for a new line.
+    bool WantsKey(int virtualKey) const override;
 
 private:
     QPlainTextEdit* Memo() const;

@@ -23,6 +23,7 @@ class TestOptions : public QObject {
     vcl::TEdit* Edit() const {
         return vcl::RequireComponent<vcl::TEdit>(FForm.get(), "EditDataPoints");
     }
+    QWidget* EditLine() const { return Edit()->Widget(); }
     vcl::TUpDown* UpDown() const {
         return vcl::RequireComponent<vcl::TUpDown>(FForm.get(), "UpDownDataPoints");
     }
@@ -80,6 +81,54 @@ private slots:
             QCOMPARE(Edit()->GetText(), std::string("12"));
         });
         QCOMPARE(FBeeps, 2);
+    }
+
+    // The digit filter leaves the dialog's keys alone: a keyboard alone
+    // can accept, cancel and leave the window.
+    void enterAndEscapeEndTheWindowFromTheEdit_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("enter presses OK") << int(Qt::Key_Return) << int(vcl::mrOk) << 300;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(vcl::mrOk) << 300;
+        QTest::newRow("escape cancels") << int(Qt::Key_Escape) << int(vcl::mrCancel) << 500;
+    }
+    void enterAndEscapeEndTheWindowFromTheEdit() {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        QFETCH(int, stored);
+        int ended = -1;
+        QTimer::singleShot(0, [&] {
+            Edit()->SetFocus();
+            Edit()->SetText("");
+            QTest::keyClicks(EditLine(), "300");
+            QTest::keyClick(EditLine(), Qt::Key(key));
+            ended = FForm->ModalResult();
+            if (ended == vcl::mrNone)
+                FForm->SetModalResult(vcl::mrCancel);
+        });
+        QCOMPARE(FForm->ShowModal(), result);
+        QCOMPARE(ended, result);
+        QCOMPARE(DataPoints, stored);
+        QCOMPARE(FBeeps, 0);
+        DataPoints = 500;
+    }
+
+    void tabMovesOnAndDeleteDeletes() {
+        Run(vcl::mrCancel, [&] {
+            Edit()->SetFocus();
+            QTRY_VERIFY(Edit()->Focused());
+            QTest::keyClick(EditLine(), Qt::Key_Home);
+            QTest::keyClick(EditLine(), Qt::Key_Delete);
+            QCOMPARE(Edit()->GetText(), std::string("00"));
+            QCOMPARE(FBeeps, 0);
+            QTest::keyClick(EditLine(), Qt::Key_Tab);
+            QVERIFY(!Edit()->Focused());
+            QVERIFY(vcl::RequireComponent<vcl::TButton>(FForm.get(), "ButtonOk")->Focused());
+            // Leaving the edit clamps it, as leaving it with the mouse does.
+            QCOMPARE(Edit()->GetText(), std::to_string(UpDown()->Min()));
+        });
+        QCOMPARE(FBeeps, 1); // the clamp's
     }
 
     void leavingTheFieldClampsToTheLimits_data() {

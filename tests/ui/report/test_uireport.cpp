@@ -9,6 +9,7 @@
 #include "ui/uireport.h"
 #include "usage/briefsummary.h"
 #include "vcl/application.h"
+#include "vcl/datetime.h"
 #include "vcl/errors.h"
 #include "vcl/format.h"
 #include "vcl/forms/comctrls.h"
@@ -18,6 +19,7 @@
 #include "vcl/forms/printers.h"
 #include "vcl/forms/stdctrls.h"
 #include "vcl/list.h"
+#include "win/locale.h"
 #include "win/resources.h"
 
 #include <QCalendarWidget>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <cstring>
 
@@ -142,6 +145,26 @@ private slots:
         QFETCH(int, bias);
         QFETCH(QString, text);
         QCOMPARE(QString::fromStdString(TimeZoneHoursText(bias)), text);
+    }
+
+    void axisFollowsTheShortDateOrder_data() {
+        QTest::addColumn<QString>("shortDate");
+        QTest::addColumn<QString>("axis");
+        QTest::newRow("month first") << "M/d/yyyy"
+                                     << "M/d hh:mm";
+        QTest::newRow("day first") << "dd.MM.yyyy"
+                                   << "d/M hh:mm";
+        QTest::newRow("year first") << "yyyy-MM-dd"
+                                    << "M/d hh:mm";
+        QTest::newRow("lower case day first") << "d/m/yy"
+                                              << "d/M hh:mm";
+        QTest::newRow("quoted day") << "'d' M/d/yyyy"
+                                    << "M/d hh:mm";
+    }
+    void axisFollowsTheShortDateOrder() {
+        QFETCH(QString, shortDate);
+        QFETCH(QString, axis);
+        QCOMPARE(QString::fromStdString(AxisDateTimeFormat(shortDate.toStdString())), axis);
     }
 
     void groupSize_data() {
@@ -473,6 +496,125 @@ private slots:
         const int samples =
             std::min<int>(FForm->Report->LastHour(), 799) - FForm->Report->FirstHour() + 1;
         QCOMPARE(Used()->Count(), samples / ChartGroupSize(500, FForm->Report->Days));
+    }
+
+    // The pickers keep their own time of day; the days they show are the
+    // period, however the newest sample's time of day lies.
+    void periodFollowsTheDaysShown_data() {
+        QTest::addColumn<QTime>("fetchAt");
+        QTest::addColumn<QTime>("pickersAt");
+        QTest::newRow("fetch 00:30, pickers 11:07") << QTime(0, 30) << QTime(11, 7);
+        QTest::newRow("fetch 23:30, pickers 11:07") << QTime(23, 30) << QTime(11, 7);
+    }
+    void periodFollowsTheDaysShown() {
+        QFETCH(QTime, fetchAt);
+        QFETCH(QTime, pickersAt);
+        // Move the newest sample to that local time of day.
+        const double fixture = reporttest::LoadReport(HourlyFile(1))->Data->FetchTime();
+        const double shift = fetchAt.msecsSinceStartOfDay() / 86400000.0 - std::fmod(fixture, 1);
+        const std::int32_t start =
+            reporttest::kFetchSeconds + std::int32_t(std::lround(shift * 86400));
+        std::vector<std::int32_t> inUse(800, 1), installed(800, 2);
+        const double pickerTime = pickersAt.msecsSinceStartOfDay() / 86400000.0;
+        From()->SetTime(pickerTime);
+        To()->SetTime(pickerTime);
+        Show(ReportFile(inUse, installed, start));
+        const double fetch = FetchTime();
+        QCOMPARE(int(std::lround(std::fmod(fetch, 1) * 1440)),
+                 fetchAt.msecsSinceStartOfDay() / 60000);
+        const double fetchDay = std::trunc(fetch);
+        QCOMPARE(To()->Date(), fetchDay);
+
+        auto period = [&](int days, int offset) {
+            QVERIFY2(FEnv->Messages.empty(),
+                     FEnv->Messages.empty() ? "" : FEnv->Messages[0].c_str());
+            QCOMPARE(FForm->DaysInRange(), days);
+            QCOMPARE(FForm->DaysBeforeLast(), offset);
+            QCOMPARE(int(FForm->Report->Days), days);
+            QCOMPARE(int(FForm->Report->Offset), offset);
+        };
+        TypeDay(To(), fetchDay - 1);
+        period(30, 1);
+        TypeDay(To(), fetchDay);
+        period(31, 0);
+        TypeDay(From(), fetchDay - 396);
+        period(397, 0);
+        TypeDay(To(), fetchDay + 1);
+        QCOMPARE(FEnv->Messages.size(), std::size_t(1));
+        QCOMPARE(FEnv->Messages[0], vcl::Format(LoadText(28679), {FormatDateLocal(fetch)}));
+        QCOMPARE(To()->Date(), fetchDay);
+        TypeDay(From(), fetchDay - 397);
+        QCOMPARE(FEnv->Messages.size(), std::size_t(2));
+        QCOMPARE(FEnv->Messages[1], vcl::Format(LoadText(28680), {FormatDateLocal(fetch - 395)}));
+        QCOMPARE(From()->Date(), fetchDay - 396);
+    }
+
+    // A day changed without a key or the calendar, and refused, goes back
+    // to the picker's own last accepted day.
+    void refusedStepGoesBackToThePickersLastDay_data() {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<bool>("keyInFromFirst");
+        QTest::newRow("mouse wheel") << true << false;
+        QTest::newRow("step up") << false << false;
+        QTest::newRow("step up after a key in From") << false << true;
+    }
+    void refusedStepGoesBackToThePickersLastDay() {
+        QFETCH(bool, wheel);
+        QFETCH(bool, keyInFromFirst);
+        Show(HourlyFile(800));
+        const double fetch = FetchTime();
+        if (keyInFromFirst)
+            TypeDay(From(), fetch - 10);
+        QVERIFY(FEnv->Messages.empty());
+        const double from = From()->DateTime();
+        const double to = To()->DateTime();
+        QDateEdit* edit = EditOf(To());
+        edit->setCurrentSection(QDateTimeEdit::DaySection);
+        if (wheel) {
+            const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+            QWheelEvent step(at, edit->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(edit, &step);
+        } else {
+            edit->stepUp();
+        }
+        // Later than the newest sample: refused, and To keeps its day.
+        QCOMPARE(FEnv->Messages.size(), std::size_t(1));
+        QCOMPARE(To()->DateTime(), to);
+        QCOMPARE(From()->DateTime(), from);
+        QCOMPARE(int(FForm->Report->Days), FForm->DaysInRange());
+        QCOMPARE(int(FForm->Report->Offset), 0);
+    }
+
+    // The pickers write days in the short-date setting's form, and the
+    // chart's time labels put day and month in its order.
+    void datesFollowTheShortDateSetting_data() {
+        QTest::addColumn<QByteArray>("shortDate");
+        QTest::addColumn<QString>("axis");
+        QTest::newRow("month first") << QByteArray("M/d/yyyy") << "M/d hh:mm";
+        QTest::newRow("day first") << QByteArray("dd.MM.yyyy") << "d/M hh:mm";
+    }
+    void datesFollowTheShortDateSetting() {
+        QFETCH(QByteArray, shortDate);
+        QFETCH(QString, axis);
+        char previous[80] = {};
+        win::GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous,
+                            sizeof previous);
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE,
+                            shortDate.constData());
+        FForm = CreateForm<TFormAuditReport>();
+        Show(HourlyFile(800));
+        const double fetch = FetchTime();
+        const std::string from = EditOf(From())->text().toStdString();
+        const std::string to = EditOf(To())->text().toStdString();
+        const std::string fromWritten = vcl::DateToStr(fetch - 30);
+        const std::string toWritten = vcl::DateToStr(fetch);
+        const std::string labels = Chart()->BottomAxis()->DateTimeFormat();
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous);
+
+        QCOMPARE(to, toWritten);
+        QCOMPARE(from, fromWritten);
+        QCOMPARE(QString::fromStdString(labels), axis);
     }
 
     void calendarValidatesOnceAfterClosing() {

@@ -1,4 +1,5 @@
 #include "vcl/application.h"
+#include "vcl/datetime.h"
 #include "vcl/errors.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/forms.h"
@@ -6,6 +7,7 @@
 #include "vcl/forms/menus.h"
 #include "vcl/forms/stdctrls.h"
 #include "win/codepage.h"
+#include "win/locale.h"
 #include "win/resources.h"
 
 #include <QAbstractScrollArea>
@@ -178,6 +180,34 @@ private slots:
         QVERIFY(!picker->Checked());
         QVERIFY(!edit->isEnabled());
         QCOMPARE(events.back(), std::string("change"));
+    }
+
+    // The picker writes a day as the tool's own dates are written.
+    void pickerShowsTheShortDateFormat_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("month first") << QByteArray("M/d/yyyy") << "12/1/2026";
+        QTest::newRow("day first, dots") << QByteArray("dd.MM.yyyy") << "01.12.2026";
+        QTest::newRow("year first") << QByteArray("yyyy-MM-dd") << "2026-12-01";
+        QTest::newRow("lower case, short year") << QByteArray("d/m/yy") << "1/12/26";
+        QTest::newRow("quoted text") << QByteArray("'Day' d \"of\" M, yyyy") << "Day 1 of 12, 2026";
+    }
+    void pickerShowsTheShortDateFormat() {
+        QFETCH(QByteArray, format);
+        QFETCH(QString, shown);
+        char previous[80] = {};
+        win::GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous,
+                            sizeof previous);
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, format.constData());
+        Window w;
+        auto* picker = make<TDateTimePicker>(w.Form, 8, 8, 200, 21);
+        const TDateTime day = EncodeDate(2026, 12, 1);
+        picker->SetDate(day);
+        const QString text = picker->Widget()->findChild<QDateEdit*>()->text();
+        const std::string written = DateToStr(day);
+        win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous);
+        QCOMPARE(text, shown);
+        QCOMPARE(text.toStdString(), written);
     }
 
     void upDownKeepsASixteenBitPositionReadBackFromItsEdit() {
@@ -425,6 +455,71 @@ private slots:
         QVERIFY(int(edit->GetText().size()) <= 5);
     }
 
+    void keyPressSeesADoubleByteCharacterByteByByte() {
+        Window w;
+        auto* edit = make<TEdit>(w.Form, 8, 8, 200, 21);
+        std::string seen;
+        edit->OnKeyPress = [&](TObject*, char& key) {
+            seen.push_back(key);
+            if (static_cast<unsigned char>(key) >= 0x80)
+                key = 0;
+        };
+        w.Show();
+        edit->SetFocus();
+        // Katakana A: 0x83 0x41 in a double-byte code page, '?' in a single-byte one.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u30A2"));
+        QApplication::sendEvent(edit->Widget(), &key);
+        if (win::IsDBCSCodePage()) {
+            QCOMPARE(seen, std::string("\x83\x41"));
+            // The lead byte was dropped; the trail byte goes in alone.
+            QCOMPARE(edit->GetText(), std::string("A"));
+        } else {
+            QCOMPARE(seen, std::string("?"));
+            QCOMPARE(edit->GetText(), std::string("?"));
+        }
+    }
+
+    // Dialog keys are the form's, before the focused control's key events;
+    // a memo that wants returns keeps Enter.
+    void dialogKeysReachTheButtonsFirst_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<std::string>("keyEvents");
+        QTest::newRow("enter in an edit")
+            << int(Qt::Key_Return) << false << int(mrOk) << std::string();
+        QTest::newRow("escape in an edit")
+            << int(Qt::Key_Escape) << false << int(mrCancel) << std::string();
+        QTest::newRow("enter in a memo")
+            << int(Qt::Key_Return) << true << int(mrNone) << std::string("down, \r");
+    }
+    void dialogKeysReachTheButtonsFirst() {
+        QFETCH(int, key);
+        QFETCH(bool, memo);
+        QFETCH(int, result);
+        QFETCH(std::string, keyEvents);
+        Window w;
+        auto* ok = make<TButton>(w.Form, 8, 100, 75, 25);
+        ok->SetDefault(true);
+        ok->SetModalResult(mrOk);
+        auto* cancel = make<TButton>(w.Form, 90, 100, 75, 25);
+        cancel->SetCancel(true);
+        cancel->SetModalResult(mrCancel);
+        TWinControl* control = memo ? static_cast<TWinControl*>(make<TMemo>(w.Form, 8, 8, 200, 80))
+                                    : make<TEdit>(w.Form, 8, 8, 200, 21);
+        std::string seen;
+        control->OnKeyDown = [&](TObject*, win::WORD& k, TShiftState) {
+            if (k == VK_RETURN || k == VK_ESCAPE)
+                seen += "down, ";
+        };
+        control->OnKeyPress = [&](TObject*, char& k) { seen.push_back(k); };
+        w.Show();
+        control->SetFocus();
+        QTest::keyClick(control->Widget(), Qt::Key(key));
+        QCOMPARE(w.Form.ModalResult(), result);
+        QCOMPARE(seen, keyEvents);
+    }
+
     void radioGroupMakesOneButtonPerItem() {
         Window w;
         auto* group = make<TRadioGroup>(w.Form, 8, 8, 200, 100);
@@ -526,6 +621,16 @@ private slots:
         info->SetCaption("Catalog information");
         file->Add(info);
         info->SetEnabled(false);
+        auto* line = new TMenuItem(&w.Form);
+        line->SetCaption("-");
+        file->Add(line);
+        QVERIFY(line->Action()->isSeparator());
+        QVERIFY(line->Action()->text().isEmpty());
+        QCOMPARE(line->Caption(), std::string("-"));
+        line->SetCaption("E&xit");
+        QVERIFY(!line->Action()->isSeparator());
+        QCOMPARE(line->Action()->text(), QStringLiteral("E&xit"));
+        delete line;
         int opened = 0;
         open->OnClick = [&](TObject*) { ++opened; };
         open->Action()->trigger();
