@@ -324,6 +324,17 @@ private slots:
         FForm = CreateForm<TFormAuditReport>();
     }
 
+    void windowNeverShownKeepsThePlacement() {
+        SaveWindowPlacement(pkReportWindow, 30, 40, 520, 410);
+        // A run that builds no report still creates and destroys the window.
+        Show(HourlyFile(50));
+        FForm.reset();
+        int l = 0, t = 0, w = 0, h = 0;
+        LoadWindowPlacement(pkReportWindow, l, t, w, h);
+        QCOMPARE((std::vector<int>{l, t, w, h}), (std::vector<int>{30, 40, 520, 410}));
+        FForm = CreateForm<TFormAuditReport>();
+    }
+
     // ---- building and opening reports ----
 
     void createReportShowsTheLastMonthOfTheNewReport() {
@@ -376,20 +387,25 @@ private slots:
 
     void damagedDataFileLeavesTheWindowUsable_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("text");
+        QTest::addColumn<QString>("reason");
         QByteArray otherVersion = HourlyFile(5);
         // The version follows the header text as a tagged small integer.
         const qsizetype at =
             otherVersion.indexOf(kReportMagic) + qsizetype(std::strlen(kReportMagic));
         QCOMPARE(otherVersion.at(at + 1), char(kReportVersion));
+        QByteArray badTag = otherVersion;
         otherVersion[at + 1] = 2;
-        QTest::newRow("not a report") << QByteArray("\x06\x05hello", 7) << 28683;
-        QTest::newRow("other version") << otherVersion << 28684;
-        QTest::newRow("cut short") << HourlyFile(5).left(60) << 0;
+        // The brief summary's first integer, with a tag no value has.
+        badTag[at + 2] = 0x7F;
+        const auto text = [](std::uint16_t id) { return QString::fromStdString(LoadText(id)); };
+        QTest::newRow("not a report") << QByteArray("\x06\x05hello", 7) << text(28683);
+        QTest::newRow("other version") << otherVersion << text(28684);
+        QTest::newRow("wrong tag") << badTag << QString(vcl::SInvalidProperty);
+        QTest::newRow("cut short") << HourlyFile(5).left(60) << QString(vcl::SReadError);
     }
     void damagedDataFileLeavesTheWindowUsable() {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, text);
+        QFETCH(QString, reason);
         Show(HourlyFile(50));
         const std::string bad = FEnv->Path("bad.dat");
         reporttest::WriteFile(bad, bytes);
@@ -398,9 +414,8 @@ private slots:
             runs = EndModalRuns(*FForm, vcl::mrOk, [&] { OpenFile(bad); });
             QFAIL("a damaged file was accepted");
         } catch (const vcl::Exception& e) {
-            QVERIFY(!e.Message().empty());
-            if (text != 0)
-                QCOMPARE(e.Message(), LoadText(static_cast<std::uint16_t>(text)));
+            // The file's name, then the reason as the reader gave it.
+            QCOMPARE(e.Message(), vcl::Format(vcl::SFReadError, {bad, reason.toStdString()}));
         }
         QCOMPARE(runs, 0);
         QVERIFY(!FForm->Report);
