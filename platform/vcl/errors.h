@@ -30,6 +30,7 @@ inline constexpr const char* SInvalidProperty = "Invalid property value";
 inline constexpr const char* SFOpenError = "Cannot open file \"%s\". %s";
 inline constexpr const char* SFCreateError = "Cannot create file \"%s\". %s";
 inline constexpr const char* SFReadError = "Cannot read file \"%s\". %s";
+inline constexpr const char* SFWriteError = "Cannot write file \"%s\". %s";
 inline constexpr const char* SStreamSizeError = "Cannot change the size of \"%s\". %s";
 inline constexpr const char* SResNotFound = "Resource %s not found";
 inline constexpr const char* SCantWriteResourceStream =

@@ -4,6 +4,7 @@
 #include "host/settings.h"
 #include "host/texts.h"
 #include "reportfixture.h"
+#include "tests/support/filesizelimit.h"
 #include "ui/runobjects.h"
 #include "ui/uioptions.h"
 #include "ui/uireport.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QTest>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -553,6 +555,51 @@ private slots:
         QVERIFY(QFileInfo::exists(QString::fromStdString(base + ".dat")));
         QVERIFY(!QFileInfo::exists(QString::fromStdString(base + ".txt")));
         QVERIFY(!QFileInfo::exists(QString::fromStdString(base + ".tab")));
+    }
+
+    // A disk that fills up while a file is written: the file it would
+    // replace stays as it was, and the error names it.
+    void saveThatFailsPartWayKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("data") << "MenuItemSaveData"
+                              << ".dat";
+        QTest::newRow("graph") << "MenuItemSaveGraph"
+                               << ".bmp";
+        QTest::newRow("summary") << "MenuItemSaveSummary"
+                                 << ".txt";
+        QTest::newRow("export") << "MenuItemExport"
+                                << ".tab";
+        QTest::newRow("save all") << "MenuItemSaveAll"
+                                  << ".dat";
+    }
+    void saveThatFailsPartWayKeepsTheOldFile() {
+        QFETCH(QString, item);
+        QFETCH(QString, extension);
+        Show(HourlyFile(500));
+        const std::string target = FEnv->Path("full") + extension.toStdString();
+        reporttest::WriteFile(target, "the old file");
+        Dialogs dialogs;
+        dialogs.Answer = target;
+        std::string message = "<no error>";
+        {
+            testsupport::FileSizeLimit full(64);
+            QVERIFY(full.Set());
+            try {
+                Control<vcl::TMenuItem>(item.toUtf8().constData())->Click();
+            } catch (const vcl::Exception& e) {
+                message = e.Message();
+            }
+        }
+        QCOMPARE(message, vcl::Format(vcl::SFWriteError, {target, std::strerror(EFBIG)}));
+        QCOMPARE(reporttest::ReadFile(target), QByteArray("the old file"));
+        // No temporary file is left, and save all went no further.
+        const QStringList left =
+            QDir(FEnv->Dir.path())
+                .entryList({QStringLiteral("full*")}, QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(left, QStringList{QFileInfo(QString::fromStdString(target)).fileName()});
+        QFile::remove(QString::fromStdString(target));
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
     }
 
     // ---- printing ----
