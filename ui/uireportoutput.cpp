@@ -59,19 +59,20 @@ void TFormAuditReport::PrintReport() {
     TBusyCursor busy;
     vcl::TPrinter& printer = *vcl::Printer();
     printer.SetTitle(LoadText(33043));
-    // The print dialog leaves its collate option with the printer.
-    const bool collate = printer.Device()->collateCopies();
-    const std::vector<int> pages =
-        PrintSequence(PrintDialog->FromPage, PrintDialog->ToPage, PrintDialog->Copies, collate);
-    // Every copy is a job of its own.
+    const std::vector<int> pages = PrintSequence(PrintDialog->FromPage, PrintDialog->ToPage,
+                                                 PrintDialog->Copies, PrintDialog->Collate);
+    // Every copy is a job of its own; printed to a file, all of them go into
+    // that one file.
     PrintDialog->Copies = 1;
     printer.SetCopies(1);
+    vcl::TPrintCommand command(printer);
     for (int page : pages) {
         if (page == 1)
             ChartLicenseUsage->Print();
         else
             PrintStrings(*MemoSummary->Font(), *MemoSummary->Lines());
     }
+    command.End();
 }
 
 // ---- saving ----

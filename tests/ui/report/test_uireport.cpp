@@ -75,7 +75,7 @@ struct Dialogs {
                 open->FileName = Answer;
             } else if (auto* print = dynamic_cast<vcl::TPrintDialog*>(&dialog)) {
                 print->Copies = Copies;
-                vcl::Printer()->Device()->setCollateCopies(Collate);
+                print->Collate = Collate;
             }
             return Accept;
         });
@@ -603,6 +603,34 @@ private slots:
     }
 
     // ---- printing ----
+
+    // Printed to a file, one print command gives one file holding every page
+    // of every job, in the order printed.
+    void printingToAFileKeepsEveryJobInOrder_data() {
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("collated") << true << "chart summary chart summary";
+        QTest::newRow("not collated") << false << "chart chart summary summary";
+    }
+    void printingToAFileKeepsEveryJobInOrder() {
+        QFETCH(bool, collate);
+        QFETCH(QString, pages);
+        Show(HourlyFile(50));
+        vcl::TPrinter& printer = *vcl::Printer();
+        const std::string pdf = FEnv->Path("both.pdf");
+        printer.SetOutputFileName(pdf);
+        Dialogs dialogs;
+        dialogs.Copies = 2;
+        dialogs.Collate = collate;
+        Control<vcl::TMenuItem>("MenuItemPrintBoth")->Click();
+        printer.SetOutputFileName({});
+        QStringList printed;
+        // The chart draws lines; the summary is text alone.
+        for (const QByteArray& page : reporttest::PdfPages(reporttest::ReadFile(pdf)))
+            printed << (page.contains(" l\n") ? "chart" : "summary");
+        QCOMPARE(printed.join(' '), pages);
+        QVERIFY(!printer.Printing());
+    }
 
     void printsTheChosenPages_data() {
         QTest::addColumn<QString>("item");
