@@ -38,8 +38,8 @@ public:
     // A print command of several jobs, such as the copies of a report. On a
     // printer every job still goes to the spooler on its own; where the jobs
     // go to a file, one file holds every page of every job in order, instead
-    // of each job writing the file anew. EndJobs finishes that file and
-    // raises EPrinter when it cannot.
+    // of each job writing the file anew; an Abort ends that file where it
+    // stands. EndJobs finishes the file and raises EPrinter when it cannot.
     void BeginJobs();
     void EndJobs();
     bool Printing() const { return FPrinting; }
