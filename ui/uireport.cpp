@@ -12,6 +12,7 @@
 #include "usage/productname.h"
 #include "vcl/application.h"
 #include "vcl/datetime.h"
+#include "vcl/errors.h"
 #include "vcl/format.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/dialogs.h"
@@ -202,7 +203,9 @@ void TFormAuditReport::FormShow(vcl::TObject*) {
 
 void TFormAuditReport::FormDestroy(vcl::TObject*) {
     Report.reset();
-    SaveWindowPlacement(pkReportWindow, Left(), Top(), Width(), Height());
+    // A window never shown has only its default bounds, not the user's.
+    if (ShownOnce)
+        SaveWindowPlacement(pkReportWindow, Left(), Top(), Width(), Height());
 }
 
 void TFormAuditReport::ButtonCloseClick(vcl::TObject*) {
@@ -261,11 +264,18 @@ void TFormAuditReport::OpenReport() {
         return;
     {
         TBusyCursor busy;
-        vcl::TFileStream file(OpenDialog->FileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
+        const std::string& name = OpenDialog->FileName;
+        vcl::TFileStream file(name, vcl::fmOpenRead | vcl::fmShareDenyWrite);
         Report.reset();
-        Report = TProductSummaryReport::CreateFromStream(
-            static_cast<std::uint16_t>(DaysInRange()), static_cast<std::uint16_t>(DaysBeforeLast()),
-            file);
+        try {
+            Report = TProductSummaryReport::CreateFromStream(
+                static_cast<std::uint16_t>(DaysInRange()),
+                static_cast<std::uint16_t>(DaysBeforeLast()), file);
+        } catch (vcl::Exception& e) {
+            // A bare "Stream read error" would not say which file is damaged.
+            e.SetMessage(vcl::Format(vcl::SFReadError, {name, e.Message()}));
+            throw;
+        }
     }
     ResetDateRange();
     ShowModal();

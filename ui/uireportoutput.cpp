@@ -10,6 +10,7 @@
 #include "vcl/forms/menus.h"
 #include "vcl/forms/printers.h"
 #include "vcl/forms/stdctrls.h"
+#include "vcl/savefile.h"
 #include "vcl/streams.h"
 #include "vcl/sysutils.h"
 
@@ -58,22 +59,26 @@ void TFormAuditReport::PrintReport() {
     TBusyCursor busy;
     vcl::TPrinter& printer = *vcl::Printer();
     printer.SetTitle(LoadText(33043));
-    // The print dialog leaves its collate option with the printer.
-    const bool collate = printer.Device()->collateCopies();
-    const std::vector<int> pages =
-        PrintSequence(PrintDialog->FromPage, PrintDialog->ToPage, PrintDialog->Copies, collate);
-    // Every copy is a job of its own.
+    const std::vector<int> pages = PrintSequence(PrintDialog->FromPage, PrintDialog->ToPage,
+                                                 PrintDialog->Copies, PrintDialog->Collate);
+    // Every copy is a job of its own; printed to a file, all of them go into
+    // that one file.
     PrintDialog->Copies = 1;
     printer.SetCopies(1);
+    vcl::TPrintCommand command(printer);
     for (int page : pages) {
         if (page == 1)
             ChartLicenseUsage->Print();
         else
             PrintStrings(*MemoSummary->Font(), *MemoSummary->Lines());
     }
+    command.End();
 }
 
 // ---- saving ----
+//
+// Every file is written whole or not at all (SaveFileWhole), so a save that
+// fails part-way leaves the file it would replace as it was.
 
 void TFormAuditReport::SpeedButtonSaveClick(vcl::TObject*) {
     PopupBelow(PopupMenuSave, "SpeedButtonSave");
@@ -140,8 +145,7 @@ void TFormAuditReport::ChooseSaveAllFile() {
 void TFormAuditReport::SaveData(const std::string& Name) {
     if (!Report)
         throw vcl::EInvalidOperation("There is no report to save");
-    vcl::TFileStream file(Name, vcl::fmCreate);
-    Report->SaveToStream(file);
+    vcl::SaveFileWhole(Name, [this](vcl::TStream& file) { Report->SaveToStream(file); });
 }
 
 void TFormAuditReport::SaveGraph(const std::string& Name) {
@@ -159,18 +163,19 @@ void TFormAuditReport::WriteLine(vcl::TStream& File, const std::string& Text) {
 
 void TFormAuditReport::ExportText(const std::string& Name) {
     TBusyCursor busy;
-    vcl::TFileStream file(Name, vcl::fmCreate);
-    WriteLine(file, LoadText(33050) + "\t" + LoadText(33051));
-    if (!Report || !Report->Data || !Report->Data->RollOver())
-        return;
-    const TRollOver& records = *Report->Data->RollOver();
-    const std::string unlimited = LoadText(33093);
-    for (int k = 0; k < records.Count(); ++k) {
-        const std::int32_t inUse = records.InUse().Items(k);
-        const std::int32_t installed = records.Installed().Items(k);
-        WriteLine(file, installed == -1 ? vcl::Format("%d\t%s", {inUse, unlimited})
-                                        : vcl::Format("%d\t%d", {inUse, installed}));
-    }
+    vcl::SaveFileWhole(Name, [this](vcl::TStream& file) {
+        WriteLine(file, LoadText(33050) + "\t" + LoadText(33051));
+        if (!Report || !Report->Data || !Report->Data->RollOver())
+            return;
+        const TRollOver& records = *Report->Data->RollOver();
+        const std::string unlimited = LoadText(33093);
+        for (int k = 0; k < records.Count(); ++k) {
+            const std::int32_t inUse = records.InUse().Items(k);
+            const std::int32_t installed = records.Installed().Items(k);
+            WriteLine(file, installed == -1 ? vcl::Format("%d\t%s", {inUse, unlimited})
+                                            : vcl::Format("%d\t%d", {inUse, installed}));
+        }
+    });
 }
 
 } // namespace kls

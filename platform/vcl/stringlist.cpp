@@ -2,6 +2,7 @@
 
 #include "vcl/errors.h"
 #include "vcl/format.h"
+#include "vcl/savefile.h"
 #include "vcl/streams.h"
 #include "vcl/sysutils.h"
 
@@ -147,8 +148,7 @@ void TStrings::LoadFromStream(TStream& stream) {
 }
 
 void TStrings::SaveToFile(const std::string& fileName) const {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(file);
+    SaveFileWhole(fileName, [this](TStream& file) { SaveToStream(file); });
 }
 
 void TStrings::LoadFromFile(const std::string& fileName) {

@@ -57,7 +57,8 @@ public:
     virtual void SetText(std::string_view text);
 
     // The texts' bytes as they are (the code page is not changed). A file
-    // name is in the ANSI code page. A failed load leaves the list as it was.
+    // name is in the ANSI code page. A failed load leaves the list as it was;
+    // a failed save leaves the file as it was.
     void SaveToStream(TStream& stream) const;
     void LoadFromStream(TStream& stream);
     void SaveToFile(const std::string& fileName) const;

@@ -1,10 +1,13 @@
 #include "vcl/forms/graphics.h"
 
 #include "vcl/exception.h"
+#include "vcl/savefile.h"
+#include "vcl/streams.h"
 #include "win/codepage.h"
 #include "win/resources.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -324,8 +327,12 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
 
 void TBitmap::SaveToFile(const std::string& fileName) const {
     EndPaint();
-    if (FImage.isNull() || !FImage.save(win::ToQString(fileName), "BMP"))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (FImage.isNull() || !buffer.open(QIODevice::WriteOnly) || !FImage.save(&buffer, "BMP"))
         throw Exception("Cannot create file \"" + fileName + "\".");
+    SaveFileWhole(fileName,
+                  [&bytes](TStream& file) { file.WriteBuffer(bytes.constData(), bytes.size()); });
 }
 
 TCanvas* TBitmap::Canvas() {

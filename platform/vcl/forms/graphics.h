@@ -149,7 +149,8 @@ public:
     bool LoadFromResource(win::HMODULE module, const std::string& name);
     // Reads a bitmap file; raises when it cannot be read.
     void LoadFromFile(const std::string& fileName);
-    // Writes the image as a .bmp file; raises when it cannot be written.
+    // Writes the image as a .bmp file; raises when it cannot be written, and
+    // then leaves an existing file as it was.
     void SaveToFile(const std::string& fileName) const;
     bool LoadFromData(const QByteArray& data);
 

@@ -31,6 +31,8 @@ TPrinter::TPrinter()
 TPrinter::~TPrinter() {
     if (FPrinting)
         Abort();
+    else if (FPainter)
+        FPainter->end();
 }
 
 void TPrinter::SetOutputFileName(const std::string& fileName) {
@@ -59,15 +61,27 @@ void TPrinter::SetCopies(int copies) {
     FPrinter->setCopyCount(std::max(1, copies));
 }
 
+bool TPrinter::PrintsToFile() const {
+    return !FPrinter->outputFileName().isEmpty();
+}
+
 void TPrinter::BeginDoc() {
     if (FPrinting)
         throw EPrinter("Printing in progress");
-    FPrinter->setDocName(win::ToQString(FTitle));
-    FPainter = std::make_unique<QPainter>();
-    if (!FPainter->begin(FPrinter.get())) {
-        FPainter.reset();
-        throw EPrinter("Printer selected is not valid");
+    if (FPainter) {
+        // The next job of a print command to a file starts on a page of its own.
+        if (!FPrinter->newPage())
+            throw EPrinter("Printer cannot start a new page");
+    } else {
+        FPrinter->setDocName(win::ToQString(FTitle));
+        FPainter = std::make_unique<QPainter>();
+        if (!FPainter->begin(FPrinter.get())) {
+            FPainter.reset();
+            throw EPrinter("Printer selected is not valid");
+        }
     }
+    // Each job starts from the painter's first state, whatever the last one left.
+    FPainter->save();
     FPrinting = true;
     FAborted = false;
     FPageNumber = 1;
@@ -88,6 +102,25 @@ void TPrinter::EndDoc() {
         throw EPrinter("Printer is not currently printing");
     FCanvas->SetPainter(nullptr);
     FPrinting = false;
+    FPainter->restore();
+    if (FInJobs && PrintsToFile())
+        return;
+    const bool ok = FPainter->end();
+    FPainter.reset();
+    if (!ok)
+        throw EPrinter("The printer did not take the job");
+}
+
+void TPrinter::BeginJobs() {
+    if (FPrinting || FInJobs)
+        throw EPrinter("Printing in progress");
+    FInJobs = true;
+}
+
+void TPrinter::EndJobs() {
+    FInJobs = false;
+    if (!FPainter || FPrinting)
+        return;
     const bool ok = FPainter->end();
     FPainter.reset();
     if (!ok)
@@ -98,6 +131,7 @@ void TPrinter::Abort() {
     if (!FPrinting)
         throw EPrinter("Printer is not currently printing");
     FCanvas->SetPainter(nullptr);
+    FPainter->restore();
     FPrinter->abort();
     FPainter->end();
     FPainter.reset();
@@ -108,6 +142,25 @@ void TPrinter::Abort() {
 TPrinter* Printer() {
     static TPrinter printer;
     return &printer;
+}
+
+TPrintCommand::TPrintCommand(TPrinter& printer) : FPrinter(printer) {
+    FPrinter.BeginJobs();
+}
+
+TPrintCommand::~TPrintCommand() {
+    if (FEnded)
+        return;
+    try {
+        FPrinter.EndJobs();
+    } catch (const EPrinter&) {
+        // The error that ended the command is the one to report.
+    }
+}
+
+void TPrintCommand::End() {
+    FEnded = true;
+    FPrinter.EndJobs();
 }
 
 } // namespace vcl

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
+#include <cstring>
 
 namespace reporttest {
 
@@ -120,6 +121,69 @@ void WriteFile(const std::string& path, const QByteArray& bytes) {
 QByteArray ReadFile(const std::string& path) {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+// The text of object `number` of a PDF file, from "N 0 obj" to "endobj".
+QByteArray PdfObject(const QByteArray& pdf, const QByteArray& number) {
+    const QByteArray head = "\n" + number + " 0 obj\n";
+    const qsizetype start = pdf.indexOf(head);
+    if (start < 0)
+        return {};
+    const qsizetype end = pdf.indexOf("endobj", start);
+    return end < 0 ? QByteArray() : pdf.mid(start + head.size(), end - start - head.size());
+}
+
+// The object numbers of the references ("N 0 R") right after `key`: every
+// one of an array, or the one.
+std::vector<QByteArray> PdfReferences(const QByteArray& text, const char* key) {
+    std::vector<QByteArray> numbers;
+    const qsizetype at = text.indexOf(key);
+    if (at < 0)
+        return numbers;
+    QByteArray rest = text.mid(at + qsizetype(std::strlen(key))).trimmed();
+    const bool array = rest.startsWith('[');
+    if (array)
+        rest = rest.mid(1, rest.indexOf(']') - 1);
+    const QList<QByteArray> words = rest.simplified().split(' ');
+    for (qsizetype i = 0; i + 2 < words.size(); i += 3) {
+        if (words[i + 2] != "R")
+            break;
+        numbers.push_back(words[i]);
+        if (!array)
+            break;
+    }
+    return numbers;
+}
+
+} // namespace
+
+std::vector<QByteArray> PdfPages(const QByteArray& pdf) {
+    std::vector<QByteArray> pages;
+    const qsizetype tree = pdf.indexOf("/Type /Pages");
+    if (!pdf.startsWith("%PDF") || tree < 0)
+        return pages;
+    for (const QByteArray& page : PdfReferences(pdf.mid(tree), "/Kids")) {
+        const std::vector<QByteArray> contents = PdfReferences(PdfObject(pdf, page), "/Contents");
+        if (contents.empty())
+            return {};
+        const QByteArray stream = PdfObject(pdf, contents.front());
+        const qsizetype begin = stream.indexOf("stream\n");
+        const qsizetype end = stream.lastIndexOf("\nendstream");
+        if (begin < 0 || end < begin)
+            return {};
+        QByteArray data = stream.mid(begin + 7, end - begin - 7);
+        if (stream.left(begin).contains("/FlateDecode")) {
+            // qUncompress wants the expected size in front; it grows from there.
+            const quint32 guess = quint32(data.size()) * 4;
+            const char size[4] = {char(guess >> 24), char(guess >> 16), char(guess >> 8),
+                                  char(guess)};
+            data = qUncompress(QByteArray(size, 4) + data);
+        }
+        pages.push_back(data);
+    }
+    return pages;
 }
 
 int EndModalRuns(vcl::TForm& form, int result, const std::function<void()>& action) {

@@ -2,7 +2,7 @@
 // What the report window's tests share: the host's resource module, the
 // run's directory context, a usage store, captured message boxes and help
 // calls, report data files written value by value, and modal runs ended
-// from the event loop.
+// from the event loop; the pages of a printed PDF file.
 
 #include <QByteArray>
 #include <QString>
@@ -55,6 +55,9 @@ std::unique_ptr<kls::TProductSummaryReport>
 LoadReport(const QByteArray& bytes, std::uint16_t days = 31, std::uint16_t offset = 0);
 void WriteFile(const std::string& path, const QByteArray& bytes);
 QByteArray ReadFile(const std::string& path);
+// The drawing of each page of a PDF file the printer wrote, in page order
+// (each page's content stream, uncompressed); empty for any other file.
+std::vector<QByteArray> PdfPages(const QByteArray& pdf);
 
 // Runs `action` (which opens a modal form) and ends every modal run of
 // `form` with `result` once it has started; returns how many runs were ended.

@@ -4,6 +4,7 @@
 #include "host/settings.h"
 #include "host/texts.h"
 #include "reportfixture.h"
+#include "tests/support/filesizelimit.h"
 #include "ui/runobjects.h"
 #include "ui/uioptions.h"
 #include "ui/uireport.h"
@@ -30,6 +31,7 @@
 #include <QPrinter>
 #include <QTest>
 #include <QWheelEvent>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -76,7 +78,7 @@ struct Dialogs {
                 open->FileName = Answer;
             } else if (auto* print = dynamic_cast<vcl::TPrintDialog*>(&dialog)) {
                 print->Copies = Copies;
-                vcl::Printer()->Device()->setCollateCopies(Collate);
+                print->Collate = Collate;
             }
             return Accept;
         });
@@ -347,6 +349,17 @@ private slots:
         FForm = CreateForm<TFormAuditReport>();
     }
 
+    void windowNeverShownKeepsThePlacement() {
+        SaveWindowPlacement(pkReportWindow, 30, 40, 520, 410);
+        // A run that builds no report still creates and destroys the window.
+        Show(HourlyFile(50));
+        FForm.reset();
+        int l = 0, t = 0, w = 0, h = 0;
+        LoadWindowPlacement(pkReportWindow, l, t, w, h);
+        QCOMPARE((std::vector<int>{l, t, w, h}), (std::vector<int>{30, 40, 520, 410}));
+        FForm = CreateForm<TFormAuditReport>();
+    }
+
     // ---- building and opening reports ----
 
     void createReportShowsTheLastMonthOfTheNewReport() {
@@ -399,20 +412,25 @@ private slots:
 
     void damagedDataFileLeavesTheWindowUsable_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("text");
+        QTest::addColumn<QString>("reason");
         QByteArray otherVersion = HourlyFile(5);
         // The version follows the header text as a tagged small integer.
         const qsizetype at =
             otherVersion.indexOf(kReportMagic) + qsizetype(std::strlen(kReportMagic));
         QCOMPARE(otherVersion.at(at + 1), char(kReportVersion));
+        QByteArray badTag = otherVersion;
         otherVersion[at + 1] = 2;
-        QTest::newRow("not a report") << QByteArray("\x06\x05hello", 7) << 28683;
-        QTest::newRow("other version") << otherVersion << 28684;
-        QTest::newRow("cut short") << HourlyFile(5).left(60) << 0;
+        // The brief summary's first integer, with a tag no value has.
+        badTag[at + 2] = 0x7F;
+        const auto text = [](std::uint16_t id) { return QString::fromStdString(LoadText(id)); };
+        QTest::newRow("not a report") << QByteArray("\x06\x05hello", 7) << text(28683);
+        QTest::newRow("other version") << otherVersion << text(28684);
+        QTest::newRow("wrong tag") << badTag << QString(vcl::SInvalidProperty);
+        QTest::newRow("cut short") << HourlyFile(5).left(60) << QString(vcl::SReadError);
     }
     void damagedDataFileLeavesTheWindowUsable() {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, text);
+        QFETCH(QString, reason);
         Show(HourlyFile(50));
         const std::string bad = FEnv->Path("bad.dat");
         reporttest::WriteFile(bad, bytes);
@@ -421,9 +439,8 @@ private slots:
             runs = EndModalRuns(*FForm, vcl::mrOk, [&] { OpenFile(bad); });
             QFAIL("a damaged file was accepted");
         } catch (const vcl::Exception& e) {
-            QVERIFY(!e.Message().empty());
-            if (text != 0)
-                QCOMPARE(e.Message(), LoadText(static_cast<std::uint16_t>(text)));
+            // The file's name, then the reason as the reader gave it.
+            QCOMPARE(e.Message(), vcl::Format(vcl::SFReadError, {bad, reason.toStdString()}));
         }
         QCOMPARE(runs, 0);
         QVERIFY(!FForm->Report);
@@ -682,7 +699,80 @@ private slots:
         QVERIFY(!QFileInfo::exists(QString::fromStdString(base + ".tab")));
     }
 
+    // A disk that fills up while a file is written: the file it would
+    // replace stays as it was, and the error names it.
+    void saveThatFailsPartWayKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("data") << "MenuItemSaveData"
+                              << ".dat";
+        QTest::newRow("graph") << "MenuItemSaveGraph"
+                               << ".bmp";
+        QTest::newRow("summary") << "MenuItemSaveSummary"
+                                 << ".txt";
+        QTest::newRow("export") << "MenuItemExport"
+                                << ".tab";
+        QTest::newRow("save all") << "MenuItemSaveAll"
+                                  << ".dat";
+    }
+    void saveThatFailsPartWayKeepsTheOldFile() {
+        QFETCH(QString, item);
+        QFETCH(QString, extension);
+        Show(HourlyFile(500));
+        const std::string target = FEnv->Path("full") + extension.toStdString();
+        reporttest::WriteFile(target, "the old file");
+        Dialogs dialogs;
+        dialogs.Answer = target;
+        std::string message = "<no error>";
+        {
+            testsupport::FileSizeLimit full(64);
+            QVERIFY(full.Set());
+            try {
+                Control<vcl::TMenuItem>(item.toUtf8().constData())->Click();
+            } catch (const vcl::Exception& e) {
+                message = e.Message();
+            }
+        }
+        QCOMPARE(message, vcl::Format(vcl::SFWriteError, {target, std::strerror(EFBIG)}));
+        QCOMPARE(reporttest::ReadFile(target), QByteArray("the old file"));
+        // No temporary file is left, and save all went no further.
+        const QStringList left =
+            QDir(FEnv->Dir.path())
+                .entryList({QStringLiteral("full*")}, QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(left, QStringList{QFileInfo(QString::fromStdString(target)).fileName()});
+        QFile::remove(QString::fromStdString(target));
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
+    }
+
     // ---- printing ----
+
+    // Printed to a file, one print command gives one file holding every page
+    // of every job, in the order printed.
+    void printingToAFileKeepsEveryJobInOrder_data() {
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("collated") << true << "chart summary chart summary";
+        QTest::newRow("not collated") << false << "chart chart summary summary";
+    }
+    void printingToAFileKeepsEveryJobInOrder() {
+        QFETCH(bool, collate);
+        QFETCH(QString, pages);
+        Show(HourlyFile(50));
+        vcl::TPrinter& printer = *vcl::Printer();
+        const std::string pdf = FEnv->Path("both.pdf");
+        printer.SetOutputFileName(pdf);
+        Dialogs dialogs;
+        dialogs.Copies = 2;
+        dialogs.Collate = collate;
+        Control<vcl::TMenuItem>("MenuItemPrintBoth")->Click();
+        printer.SetOutputFileName({});
+        QStringList printed;
+        // The chart draws lines; the summary is text alone.
+        for (const QByteArray& page : reporttest::PdfPages(reporttest::ReadFile(pdf)))
+            printed << (page.contains(" l\n") ? "chart" : "summary");
+        QCOMPARE(printed.join(' '), pages);
+        QVERIFY(!printer.Printing());
+    }
 
     void printsTheChosenPages_data() {
         QTest::addColumn<QString>("item");

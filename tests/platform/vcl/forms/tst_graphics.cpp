@@ -3,6 +3,7 @@
 #include "vcl/forms/printers.h"
 #include "win/resources.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -18,6 +19,20 @@ private:
     QTemporaryDir FDir;
 
     QString path(const char* name) const { return FDir.filePath(QLatin1String(name)); }
+
+    static int PagesOf(const QString& pdf) {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray content = file.readAll();
+        return int(content.count("/Type /Page\n"));
+    }
+    static void PrintJob(TPrinter& printer, int pages) {
+        printer.BeginDoc();
+        for (int page = 1; page < pages; ++page)
+            printer.NewPage();
+        printer.EndDoc();
+    }
 
 private slots:
     void cleanup() { SetDialogAnswerer(nullptr); }
@@ -140,6 +155,50 @@ private slots:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(4), QByteArray("%PDF"));
+    }
+
+    void jobsOfOnePrintCommandShareTheFile() {
+        TPrinter* printer = Printer();
+        const QString pdf = path("command.pdf");
+        printer->SetOutputFileName(pdf.toStdString());
+        QVERIFY(printer->PrintsToFile());
+        {
+            TPrintCommand command(*printer);
+            PrintJob(*printer, 2);
+            PrintJob(*printer, 1);
+            QCOMPARE(printer->PageNumber(), 1);
+            command.End();
+        }
+        QCOMPARE(PagesOf(pdf), 3);
+        // Outside a command every job writes the file anew.
+        PrintJob(*printer, 1);
+        QCOMPARE(PagesOf(pdf), 1);
+        printer->SetOutputFileName({});
+        QVERIFY(!printer->PrintsToFile());
+    }
+
+    void printCommandLeftByAnErrorEndsQuietly() {
+        TPrinter* printer = Printer();
+        const QString pdf = path("failed.pdf");
+        printer->SetOutputFileName(pdf.toStdString());
+        try {
+            TPrintCommand command(*printer);
+            PrintJob(*printer, 1);
+            printer->BeginDoc();
+            printer->Abort();
+            throw EPrinter("out of paper");
+        } catch (const EPrinter& e) {
+            QCOMPARE(e.Message(), std::string("out of paper"));
+        }
+        QVERIFY(!printer->Printing());
+        // The next command starts afresh.
+        {
+            TPrintCommand command(*printer);
+            PrintJob(*printer, 2);
+            command.End();
+        }
+        QCOMPARE(PagesOf(pdf), 2);
+        printer->SetOutputFileName({});
     }
 
     void fileDialogsAreAnsweredByTheTestAndTakeTheDefaultExtension_data() {
