@@ -3,6 +3,7 @@
 // with its resource module and title, and launches the tool on a tree.
 
 #include "console/usagestore/usagestore.h"
+#include "host/textids.h"
 #include "host/usagequeries.h"
 #include "win/codepage.h"
 #include "win/resources.h"
@@ -26,7 +27,7 @@ using InitLibraryProc = std::int32_t (*)(TUsageProfileProc, TUsageSummaryProc, w
 using LaunchProc = std::int32_t (*)(const char*, const char*);
 
 constexpr int kFailure = 3;
-constexpr win::UINT txToolTitle = 33024;
+using kls::txToolTitle;
 
 void Fail(const QString& message) {
     std::fprintf(stderr, "zxconsole: %s\n", qPrintable(message));

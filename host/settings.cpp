@@ -1,5 +1,6 @@
 #include "host/settings.h"
 
+#include "host/textids.h"
 #include "host/texts.h"
 #include "vcl/format.h"
 #include "vcl/registry.h"
@@ -57,10 +58,6 @@ void WriteMiscBool(const std::string& TreeName, const char* ValueName, bool Valu
     SettingsKey key(MiscKey(TreeName));
     key.Registry().WriteBool(ValueName, Value);
 }
-
-constexpr std::uint16_t kToolTitleText = 33024;
-constexpr std::uint16_t kDirectoryErrorAskText = 28754;  // one string: the object's name
-constexpr std::uint16_t kDirectoryErrorShowText = 28688; // one integer: the status
 
 // Statuses after which the rest of the tree can still be walked.
 constexpr std::int32_t kSkippableStatuses[] = {0x8996, 0x89FD, 0x89FF, -618, -303};
@@ -148,17 +145,17 @@ void FreeListAndObjects(std::unique_ptr<vcl::TStringList>& List) {
 }
 
 bool ShowDirectoryError(win::HWND Window, std::int32_t Code, const char* Name) {
-    const std::string caption = LoadText(kToolTitleText);
+    const std::string caption = LoadText(txToolTitle);
     for (const std::int32_t status : kSkippableStatuses) {
         if (Code == status) {
             const std::string text =
-                vcl::Format(LoadText(kDirectoryErrorAskText), {Name ? Name : ""});
+                vcl::Format(LoadText(txContainerListFailedGoOn), {Name ? Name : ""});
             return win::MessageBoxA(Window, text.c_str(), caption.c_str(),
                                     win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_YESNO) ==
                    win::IDYES;
         }
     }
-    const std::string text = vcl::Format(LoadText(kDirectoryErrorShowText), {Code});
+    const std::string text = vcl::Format(LoadText(txDirectoryListFailed), {Code});
     win::MessageBoxA(Window, text.c_str(), caption.c_str(),
                      win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
     return false;

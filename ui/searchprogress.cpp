@@ -2,6 +2,7 @@
 
 #include "dirlib/kds.h"
 #include "discovery/founddata.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/runobjects.h"
 #include "ui/uinotfound.h"
@@ -19,10 +20,6 @@
 
 namespace kls {
 namespace {
-
-constexpr std::uint16_t txToolTitle = 33024;
-constexpr std::uint16_t txStopSearchQuestion = 33095;
-constexpr std::uint16_t txStoppingSearch = 33098;
 
 void PublishHandlers() {
     static const bool published = [] {

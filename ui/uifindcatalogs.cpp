@@ -4,6 +4,7 @@
 #include "discovery/founddata.h"
 #include "discovery/treewalker.h"
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/dsbrowser.h"
 #include "ui/uinotfound.h"
@@ -26,11 +27,6 @@ TFormUICatalogSearch* FormUICatalogSearch = nullptr;
 
 namespace {
 
-constexpr std::uint16_t txToolTitle = 33024;
-constexpr std::uint16_t txStoppingSearch = 33098;
-constexpr std::uint16_t txChooseCatalog = 33099;
-constexpr std::uint16_t txNoCatalogFound = 33100;
-constexpr std::uint16_t txStopCatalogSearchQuestion = 33103;
 constexpr int kFindCatalogsHelpTopic = 80002;
 constexpr std::size_t kMaxContextChars = 514;
 constexpr std::size_t kMaxCatalogPatternChars = 258;

@@ -94,7 +94,8 @@ public:
     // The walker's reports, on the main thread.
     void CatalogFound(TFoundData& Found);
     void CatalogSearchDone();
-    // The end of the walk: message 33100 without catalogs, 33099 while none is chosen.
+    // The end of the walk: txNoCatalogFound without catalogs, txChooseCatalog
+    // while none is chosen.
     void SearchFinished();
     void UpdateButtons();
 

@@ -1,6 +1,7 @@
 // The report window's printing, saving and hourly table export.
 #include "chart/chart.h"
 #include "host/kit/PrnStuff.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/busycursor.h"
 #include "ui/uireport.h"
@@ -57,7 +58,7 @@ void TFormAuditReport::PrintReport() {
         return;
     TBusyCursor busy;
     vcl::TPrinter& printer = *vcl::Printer();
-    printer.SetTitle(LoadText(33043));
+    printer.SetTitle(LoadText(txReportPrintTitle));
     // The print dialog leaves its collate option with the printer.
     const bool collate = printer.Device()->collateCopies();
     const std::vector<int> pages =
@@ -108,27 +109,27 @@ bool TFormAuditReport::ChooseFile(std::uint16_t FilterText, std::uint16_t TitleT
 }
 
 void TFormAuditReport::ChooseDataFile() {
-    if (ChooseFile(33052, 33053))
+    if (ChooseFile(txDataFileFilter, txDataFileTitle))
         SaveData(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseGraphFile() {
-    if (ChooseFile(33076, 33077))
+    if (ChooseFile(txChartFileFilter, txChartFileTitle))
         SaveGraph(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseSummaryFile() {
-    if (ChooseFile(33078, 33079))
+    if (ChooseFile(txSummaryFileFilter, txSummaryFileTitle))
         SaveSummary(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseExportFile() {
-    if (ChooseFile(33048, 33049))
+    if (ChooseFile(txTableFileFilter, txTableFileTitle))
         ExportText(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseSaveAllFile() {
-    if (!ChooseFile(33080, 33081))
+    if (!ChooseFile(txReportFilesFilter, txReportFilesTitle))
         return;
     const std::string base = SaveDialog->FileName;
     SaveData(vcl::ChangeFileExt(base, ".dat"));
@@ -160,11 +161,11 @@ void TFormAuditReport::WriteLine(vcl::TStream& File, const std::string& Text) {
 void TFormAuditReport::ExportText(const std::string& Name) {
     TBusyCursor busy;
     vcl::TFileStream file(Name, vcl::fmCreate);
-    WriteLine(file, LoadText(33050) + "\t" + LoadText(33051));
+    WriteLine(file, LoadText(txTableInUseHeading) + "\t" + LoadText(txTableInstalledHeading));
     if (!Report || !Report->Data || !Report->Data->RollOver())
         return;
     const TRollOver& records = *Report->Data->RollOver();
-    const std::string unlimited = LoadText(33093);
+    const std::string unlimited = LoadText(txUnlimited);
     for (int k = 0; k < records.Count(); ++k) {
         const std::int32_t inUse = records.InUse().Items(k);
         const std::int32_t installed = records.Installed().Items(k);
