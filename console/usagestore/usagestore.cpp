@@ -3,6 +3,7 @@
 #include "win/codepage.h"
 
 #include <QString>
+#include <QtEndian>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -32,17 +33,13 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 
 std::string PackSeries(const std::vector<std::int32_t>& series) {
     std::string bytes(series.size() * 4, '\0');
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        const auto v = static_cast<std::uint32_t>(series[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-    }
+    for (std::size_t i = 0; i < series.size(); ++i)
+        qToLittleEndian<std::int32_t>(series[i], &bytes[i * 4]);
     return bytes;
 }
 
 std::int32_t Unpack(const unsigned char* p) {
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                     std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+    return qFromLittleEndian<std::int32_t>(p);
 }
 
 } // namespace
