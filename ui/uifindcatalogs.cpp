@@ -103,7 +103,7 @@ void TFormFindCatalogs::AnswerBrowser(std::uint32_t Message, std::intptr_t Param
 
 void TFormFindCatalogs::BitBtnCatSrchStartContextClick(vcl::TObject*) {
     BrowserFilters->Clear();
-    for (const char* filter : {"Country", "Organization", "Organizational Unit", "Locality"})
+    for (const char* filter : BrowserContainerFilters)
         BrowserFilters->Add(filter);
     if (std::optional<std::string> chosen = BrowseDirectory(
             Handle(), EditCatSrchStartContext->GetText(), BrowserCallback, BrowserResult))

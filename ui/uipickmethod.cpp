@@ -179,7 +179,7 @@ std::optional<std::string> TFormPickFindLicenseMethod::Browse(BrowseFor filter,
                                                               const std::string& start) {
     FBrowserFilters->Clear();
     if (filter == BrowseFor::Containers) {
-        for (const char* name : {"Country", "Organization", "Organizational Unit", "Locality"})
+        for (const char* name : BrowserContainerFilters)
             FBrowserFilters->Add(name);
     } else {
         for (const char* name : {"KDSCat:Catalog", "KDSCat:Master Catalog", "KDSCat:Slave Catalog"})
