@@ -64,6 +64,15 @@ int ShowInformation(win::HWND Owner, std::uint16_t Text, unsigned Buttons) {
                             Buttons | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
 }
 
+// The browser callback of the find-catalogs dialog: answers 0, and does
+// nothing without a current dialog.
+std::int32_t FindCatalogsBrowserCallback(std::intptr_t, std::uint32_t Message, std::intptr_t Param3,
+                                         std::intptr_t Param4) {
+    if (FormFindCatalogs)
+        FormFindCatalogs->AnswerBrowser(Message, Param3, Param4);
+    return 0;
+}
+
 } // namespace
 
 // --- where to look -------------------------------------------------------------
@@ -105,8 +114,9 @@ void TFormFindCatalogs::BitBtnCatSrchStartContextClick(vcl::TObject*) {
     BrowserFilters->Clear();
     for (const char* filter : BrowserContainerFilters)
         BrowserFilters->Add(filter);
-    if (std::optional<std::string> chosen = BrowseDirectory(
-            Handle(), EditCatSrchStartContext->GetText(), BrowserCallback, BrowserResult))
+    if (std::optional<std::string> chosen =
+            BrowseDirectory(Handle(), EditCatSrchStartContext->GetText(),
+                            FindCatalogsBrowserCallback, BrowserResult))
         EditCatSrchStartContext->SetText(chosen->substr(0, kMaxContextChars));
 }
 
@@ -124,13 +134,6 @@ void TFormFindCatalogs::ButtonCancelClick(vcl::TObject*) {
 
 void TFormFindCatalogs::ButtonHelpClick(vcl::TObject*) {
     vcl::Application()->HelpContext(kFindCatalogsHelpTopic);
-}
-
-std::int32_t BrowserCallback(std::intptr_t, std::uint32_t Message, std::intptr_t Param3,
-                             std::intptr_t Param4) {
-    if (FormFindCatalogs)
-        FormFindCatalogs->AnswerBrowser(Message, Param3, Param4);
-    return 0;
 }
 
 // --- the walk for catalogs -------------------------------------------------------

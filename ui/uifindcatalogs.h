@@ -62,11 +62,6 @@ private:
 // The find-catalogs dialog in use, set and cleared by whoever creates it.
 extern TFormFindCatalogs* FormFindCatalogs;
 
-// The browser callback of the find-catalogs dialog: answers 0, and does
-// nothing without a current dialog.
-std::int32_t BrowserCallback(std::intptr_t Unused, std::uint32_t Message, std::intptr_t Param3,
-                             std::intptr_t Param4);
-
 // What the walker's callbacks of one catalog search reach: the dialog while
 // it exists, and what the walker's thread reads without it.
 struct TCatalogSearchLink;

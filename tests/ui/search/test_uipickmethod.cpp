@@ -328,7 +328,7 @@ void TestPickMethod::browserAnswersOnlyWhatItHas() {
     // Without a dialog the callback answers nothing.
     FormPickFindLicenseMethod = nullptr;
     count = -1;
-    QCOMPARE(TFormPickFindLicenseMethod::BrowserCallback(
+    QCOMPARE(TFormPickFindLicenseMethod::PickMethodBrowserCallback(
                  0, 514, reinterpret_cast<std::intptr_t>(&count), 0),
              0);
     QCOMPARE(count, -1);
