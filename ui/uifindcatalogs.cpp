@@ -11,7 +11,6 @@
 #include "usage/runkds.h"
 #include "vcl/application.h"
 #include "vcl/forms/comctrls.h"
-#include "vcl/forms/graphics.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
 #include "vcl/stringlist.h"
@@ -149,8 +148,7 @@ struct TCatalogSearchLink {
     std::atomic<bool> CancelRequested = false;
 };
 
-TFormUICatalogSearch::TFormUICatalogSearch(vcl::TComponent* AOwner)
-    : TFormInDLL(AOwner), MasterCatalogBitmap(std::make_unique<vcl::TBitmap>()) {}
+TFormUICatalogSearch::TFormUICatalogSearch(vcl::TComponent* AOwner) : TFormInDLL(AOwner) {}
 
 TFormUICatalogSearch::~TFormUICatalogSearch() {
     BeforeDestruction();
@@ -170,22 +168,16 @@ void TFormUICatalogSearch::Create() {
     };
     LabelContextStr = label("LabelContextStr");
     LabelFoundNum = label("LabelFoundNum");
-    LabelShutDownSearch = label("LabelShutDownSearch");
     FListBox = vcl::RequireComponent<vcl::TListBox>(this, "ListBox");
-    Animate = vcl::RequireComponent<vcl::TAnimate>(this, "Animate");
     ButtonUseCatalog = vcl::RequireComponent<vcl::TButton>(this, "ButtonUseCatalog");
     ButtonCancel = vcl::RequireComponent<vcl::TButton>(this, "ButtonCancel");
-    // Without the bitmap the entries are drawn without a picture.
-    MasterCatalogBitmap->LoadFromResource(TextModule, "BMP_MASTER_CAT");
-    Animate->SetResHandle(LibraryModule());
-    Animate->SetResName("WA_FINDCAT");
-    Animate->SetActive(true);
+    Parts.Create(*this, "BMP_MASTER_CAT");
 }
 
 int TFormUICatalogSearch::Run(const SearchParams& Criteria) {
     UpdateButtons();
     FChosenCatalog.clear();
-    LabelShutDownSearch->Hide();
+    Parts.HideStopping();
     auto link = std::make_shared<TCatalogSearchLink>();
     link->Dialog = this;
     link->Window = Handle();
@@ -239,8 +231,8 @@ void TFormUICatalogSearch::CatalogSearchDone() {
 }
 
 void TFormUICatalogSearch::SearchFinished() {
-    Animate->Stop();
-    Animate->Hide();
+    Parts.Animate().Stop();
+    Parts.Animate().Hide();
     if (FListBox->Items()->Count() == 0) {
         ShowInformation(Handle(), txNoCatalogFound, win::MB_OK);
         SetModalResult(vcl::mrCancel);
@@ -256,11 +248,6 @@ void TFormUICatalogSearch::UpdateButtons() {
     ButtonCancel->SetDefault(!selected);
 }
 
-void TFormUICatalogSearch::ShowShutDown() {
-    LabelShutDownSearch->SetCaption(LoadText(txStoppingSearch));
-    LabelShutDownSearch->Show();
-}
-
 void TFormUICatalogSearch::HandleSelectCatalog() {
     const int index = FListBox->ItemIndex();
     if (index < 0)
@@ -268,7 +255,7 @@ void TFormUICatalogSearch::HandleSelectCatalog() {
     FCatalogChosen = true;
     FChosenCatalog = FListBox->Items()->Strings(index);
     if (WalkRunning()) {
-        ShowShutDown();
+        Parts.ShowStopping();
         Walker->Terminate(); // its done report closes the dialog
     } else {
         SetModalResult(vcl::mrOk);
@@ -282,7 +269,7 @@ void TFormUICatalogSearch::ButtonCancelClick(vcl::TObject*) {
     }
     if (ShowInformation(Handle(), txStopCatalogSearchQuestion, win::MB_YESNO) != win::IDYES)
         return;
-    ShowShutDown();
+    Parts.ShowStopping();
     FLink->CancelRequested = true;
 }
 
@@ -302,7 +289,7 @@ void TFormUICatalogSearch::ListBoxDblClick(vcl::TObject*) {
 
 void TFormUICatalogSearch::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TRect Rect,
                                            vcl::TOwnerDrawState) {
-    DrawProductItem(*FListBox, Index, Rect, *MasterCatalogBitmap);
+    DrawProductItem(*FListBox, Index, Rect, Parts.Bitmap());
 }
 
 std::string SearchCatalogs(SearchParams Criteria) {

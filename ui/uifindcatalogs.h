@@ -7,6 +7,7 @@
 
 #include "discovery/searchparams.h"
 #include "host/kit/DFMInDLL.h"
+#include "ui/progressparts.h"
 #include "vcl/forms/types.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace vcl {
-class TAnimate;
-class TBitmap;
 class TButton;
 class TEdit;
 class TLabel;
@@ -103,16 +102,13 @@ public:
 
 private:
     void HandleSelectCatalog();
-    void ShowShutDown();
 
     vcl::TLabel* LabelContextStr = nullptr;
     vcl::TLabel* LabelFoundNum = nullptr;
-    vcl::TLabel* LabelShutDownSearch = nullptr;
     vcl::TListBox* FListBox = nullptr;
-    vcl::TAnimate* Animate = nullptr;
     vcl::TButton* ButtonUseCatalog = nullptr;
     vcl::TButton* ButtonCancel = nullptr;
-    std::unique_ptr<vcl::TBitmap> MasterCatalogBitmap;
+    TProgressParts Parts;
     std::string FChosenCatalog;
     bool FCatalogChosen = false;
     TTreeWalker* Walker = nullptr; // frees itself; valid until the done report
