@@ -225,6 +225,16 @@ bool ColumnInt32(sqlite3_stmt* stmt, int column, std::int32_t& out) {
     return true;
 }
 
+// The columns ReadFigures reads, in its order, of the row that `where` picks
+// (fixed text; the keys are bound).
+Statement SelectFigures(sqlite3* db, const char* where) {
+    const std::string sql =
+        std::string("SELECT in_use, installed, time, in_use_series, installed_series "
+                    "FROM containers WHERE ") +
+        where;
+    return Statement(db, sql.c_str());
+}
+
 // Reads the selected row into `f`; the series pointers stay valid until the
 // statement moves on. Returns 0 or a status.
 std::int32_t ReadFigures(sqlite3_stmt* stmt, Figures& f) {
@@ -292,9 +302,7 @@ extern "C" std::int32_t UsageStoreProfileQuery(const char* tree, const char* con
         UsageStore* store = SharedStoreLocked();
         if (!store)
             return kStatusNoSuchEntry;
-        Statement st(store->Handle(),
-                     "SELECT in_use, installed, time, in_use_series, installed_series "
-                     "FROM containers WHERE profile_key = ?1 LIMIT 1");
+        Statement st = SelectFigures(store->Handle(), "profile_key = ?1 LIMIT 1");
         BindText(st.stmt, 1, key);
         Figures f;
         if (const std::int32_t status = ReadFigures(st.stmt, f))
@@ -332,10 +340,8 @@ extern "C" std::int32_t UsageStoreSummaryQuery(const char* fullName, std::int32_
         UsageStore* store = SharedStoreLocked();
         if (!store)
             return kStatusNoSuchEntry;
-        Statement st(store->Handle(),
-                     "SELECT in_use, installed, time, in_use_series, installed_series "
-                     "FROM containers WHERE full_key = ?1 OR bare_key = ?2 "
-                     "ORDER BY full_key = ?1 DESC LIMIT 1");
+        Statement st = SelectFigures(store->Handle(), "full_key = ?1 OR bare_key = ?2 "
+                                                      "ORDER BY full_key = ?1 DESC LIMIT 1");
         BindText(st.stmt, 1, fullKey);
         BindText(st.stmt, 2, bareKey);
         Figures f;
