@@ -3,6 +3,7 @@
 // with its resource module and title, and launches the tool on a tree.
 
 #include "console/usagestore/usagestore.h"
+#include "host/textids.h"
 #include "host/usagequeries.h"
 #include "vcl/forms/dialogs.h"
 #include "win/codepage.h"
@@ -28,7 +29,7 @@ using InitLibraryProc = std::int32_t (*)(TUsageProfileProc, TUsageSummaryProc, w
 using LaunchProc = std::int32_t (*)(const char*, const char*);
 
 constexpr int kFailure = 3;
-constexpr win::UINT txToolTitle = 33024;
+using kls::txToolTitle;
 
 // Said on stderr for a terminal and in the tool's message box for a user who
 // started the console from a desktop, where stderr goes nowhere.

@@ -1,5 +1,6 @@
 #include "discovery/catalogbinding.h"
 
+#include "host/textids.h"
 #include "host/texts.h"
 #include "vcl/application.h"
 #include "vcl/thread.h"
@@ -87,7 +88,8 @@ void UnloadCatalogQueryLibrary() {
 
 void ShowCatalogLibraryMissing() {
     // The stubs run on the scan thread; a message box belongs to the main thread.
-    vcl::TThread::Synchronize(nullptr, [] { vcl::Application()->MessageBox(LoadText(28686)); });
+    vcl::TThread::Synchronize(nullptr,
+                              [] { vcl::Application()->MessageBox(LoadText(txNoCatalogLibrary)); });
 }
 
 std::int32_t KDSCATOpenCatDB(std::int32_t* handle, std::int32_t context, const char* catalogName) {

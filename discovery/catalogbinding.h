@@ -1,7 +1,7 @@
 #pragma once
 // The catalog query library, bound by name at run time. Every call goes
 // through a stub of the same name; a stub whose function the library lacks
-// tells the user (text 28686) and returns its failure value instead.
+// tells the user (txNoCatalogLibrary) and returns its failure value instead.
 
 #include "kdscq/kdscq.h"
 
@@ -20,7 +20,7 @@ void FinalizeCatalogBinding();
 void LoadCatalogQueryLibrary(const char* fileName = "KDSCQ32.DLL");
 void UnloadCatalogQueryLibrary();
 
-// Text 28686 in the platform's plain message box, shown by the main thread
+// txNoCatalogLibrary in the platform's plain message box, shown by the main thread
 // (the caller, on any thread, waits for it).
 void ShowCatalogLibraryMissing();
 

@@ -1,6 +1,7 @@
 #include "host/AuProj.h"
 
 #include "dirlib/zxerror.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "vcl/format.h"
 
@@ -15,12 +16,14 @@ struct CodeText {
 };
 
 constexpr CodeText kCodeTexts[] = {
-    {0x80001009, 28713}, {0x8000100C, 28715}, {0xC0001001, 28705}, {0xC0001002, 28704},
-    {0xC0001003, 28707}, {0xC0001004, 28709}, {0xC0001005, 28710}, {0xC0001006, 28711},
-    {0xC0001007, 28712}, {0xC0001008, 28707}, {0xC000100B, 28714}, {0xC000100D, 28716},
+    {0x80001009, txServiceWarning80001009},  {0x8000100C, txServiceWarning8000100C},
+    {0xC0001001, txServiceErrorC0001001},    {0xC0001002, txServiceErrorC0001002},
+    {0xC0001003, txServiceErrorC0001003Or8}, {0xC0001004, txServiceErrorC0001004},
+    {0xC0001005, txServiceErrorC0001005},    {0xC0001006, txServiceErrorC0001006},
+    {0xC0001007, txServiceErrorC0001007},    {0xC0001008, txServiceErrorC0001003Or8},
+    {0xC000100B, txServiceErrorC000100B},    {0xC000100D, txServiceErrorC000100D},
 };
 
-constexpr std::uint16_t kGeneralErrorText = 28706;
 // The library's report of objects left undestroyed at the end of a run.
 constexpr int kUndestroyedObjectsMessage = 58;
 
@@ -42,7 +45,7 @@ void TAuProject::HandleException(vcl::Exception& E) {
         if (const std::uint16_t id = ZarnixErrorTextId(code); id != 0)
             E.SetMessage(LoadText(id));
         else
-            E.SetMessage(LoadText(kGeneralErrorText) + vcl::Format(" (%xh)", {code}));
+            E.SetMessage(LoadText(txServiceError) + vcl::Format(" (%xh)", {code}));
     } else if (auto* vqr = dynamic_cast<EVQRError*>(&E);
                vqr != nullptr && vqr->MessageNumber == kUndestroyedObjectsMessage) {
         return;

@@ -1,5 +1,6 @@
 #include "host/settings.h"
 
+#include "host/textids.h"
 #include "host/texts.h"
 #include "vcl/format.h"
 #include "vcl/registry.h"
@@ -33,17 +34,13 @@ const Placement* PlacementOf(int Kind) {
     return &kPlacements[Kind];
 }
 
-constexpr std::uint16_t kToolTitleText = 33024;
-constexpr std::uint16_t kDirectoryErrorAskText = 28754;  // one string: the object's name
-constexpr std::uint16_t kDirectoryErrorShowText = 28688; // one integer: the status
-
 // Tells the user, once, that the settings file was found damaged and set
 // aside; true when there was that to tell.
 bool TellOfDamagedSettingsFile() {
     const std::string notice = win::RegTakeSetAsideNotice();
     if (notice.empty())
         return false;
-    win::MessageBoxA(nullptr, notice.c_str(), LoadText(kToolTitleText).c_str(),
+    win::MessageBoxA(nullptr, notice.c_str(), LoadText(txToolTitle).c_str(),
                      win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
     return true;
 }
@@ -165,17 +162,17 @@ void FreeListAndObjects(std::unique_ptr<vcl::TStringList>& List) {
 }
 
 bool ShowDirectoryError(win::HWND Window, std::int32_t Code, const char* Name) {
-    const std::string caption = LoadText(kToolTitleText);
+    const std::string caption = LoadText(txToolTitle);
     for (const std::int32_t status : kSkippableStatuses) {
         if (Code == status) {
             const std::string text =
-                vcl::Format(LoadText(kDirectoryErrorAskText), {Name ? Name : ""});
+                vcl::Format(LoadText(txContainerListFailedGoOn), {Name ? Name : ""});
             return win::MessageBoxA(Window, text.c_str(), caption.c_str(),
                                     win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_YESNO) ==
                    win::IDYES;
         }
     }
-    const std::string text = vcl::Format(LoadText(kDirectoryErrorShowText), {Code});
+    const std::string text = vcl::Format(LoadText(txDirectoryListFailed), {Code});
     win::MessageBoxA(Window, text.c_str(), caption.c_str(),
                      win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
     return false;

@@ -24,6 +24,11 @@ using TBrowserCallback = std::int32_t (*)(std::intptr_t, std::uint32_t, std::int
 constexpr std::uint32_t BrowserResultMessage = 513;      // fourth: the result record
 constexpr std::uint32_t BrowserFilterCountMessage = 514; // third: where the count goes
 constexpr std::uint32_t BrowserFilterMessage = 515;      // third: index, fourth: buffer
+
+// The classes offered when browsing for a start context.
+inline constexpr const char* BrowserContainerFilters[] = {"Country", "Organization",
+                                                          "Organizational Unit", "Locality"};
+
 // The chosen object's full name in the result record.
 constexpr std::size_t BrowserNameOffset = 132;
 constexpr std::size_t BrowserNameMax = 514;

@@ -2,6 +2,7 @@
 
 #include "dirlib/kds.h"
 #include "discovery/founddata.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/runobjects.h"
 #include "ui/uinotfound.h"
@@ -20,10 +21,6 @@
 namespace kls {
 namespace {
 
-constexpr std::uint16_t txToolTitle = 33024;
-constexpr std::uint16_t txStopSearchQuestion = 33095;
-constexpr std::uint16_t txStoppingSearch = 33098;
-
 void PublishHandlers() {
     static const bool published = [] {
         using F = TFormSearchProgress;
@@ -36,8 +33,7 @@ void PublishHandlers() {
 
 } // namespace
 
-TFormSearchProgress::TFormSearchProgress(vcl::TComponent* AOwner)
-    : TFormInDLL(AOwner), FProductBitmap(std::make_unique<vcl::TBitmap>()) {}
+TFormSearchProgress::TFormSearchProgress(vcl::TComponent* AOwner) : TFormInDLL(AOwner) {}
 
 TFormSearchProgress::~TFormSearchProgress() {
     BeforeDestruction();
@@ -47,14 +43,8 @@ void TFormSearchProgress::Create() {
     PublishHandlers();
     TFormInDLL::Create();
     FListBox = vcl::RequireComponent<vcl::TListBox>(this, "ListBox");
-    FLabelShutDownSearch = vcl::RequireComponent<vcl::TLabel>(this, "LabelShutDownSearch");
     FButtonCancel = vcl::RequireComponent<vcl::TButton>(this, "ButtonCancel");
-    FAnimate = vcl::RequireComponent<vcl::TAnimate>(this, "Animate");
-    // Without the bitmap the entries are drawn without a picture.
-    FProductBitmap->LoadFromResource(TextModule, "PRODUCTCONTAINER");
-    FAnimate->SetResHandle(LibraryModule());
-    FAnimate->SetResName("WA_FINDCAT");
-    FAnimate->SetActive(true);
+    FParts.Create(*this, "PRODUCTCONTAINER");
     SetMessageHandler(UMObjectError,
                       [this](vcl::TMessage& Message) { UMObjectErrorMessage(Message); });
     OnCloseQuery = [this](vcl::TObject*, bool& CanClose) { CanClose = !FSearching; };
@@ -64,7 +54,7 @@ void TFormSearchProgress::BeginSearch() {
     FCancelRequested = false;
     FSearching = true;
     FDonePending = false;
-    FLabelShutDownSearch->Hide();
+    FParts.HideStopping();
 }
 
 void TFormSearchProgress::SearchDone() {
@@ -108,15 +98,14 @@ void TFormSearchProgress::ButtonCancelClick(vcl::TObject*) {
     if (win::MessageBoxA(Handle(), question.c_str(), caption.c_str(),
                          win::MB_YESNO | win::MB_ICONINFORMATION | win::MB_TASKMODAL) != win::IDYES)
         return;
-    FLabelShutDownSearch->SetCaption(LoadText(txStoppingSearch));
-    FLabelShutDownSearch->Show();
+    FParts.ShowStopping();
     FButtonCancel->SetEnabled(false);
     FCancelRequested = true;
 }
 
 void TFormSearchProgress::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TRect Rect,
                                           vcl::TOwnerDrawState) {
-    DrawProductItem(*FListBox, Index, Rect, *FProductBitmap);
+    DrawProductItem(*FListBox, Index, Rect, FParts.Bitmap());
 }
 
 } // namespace kls

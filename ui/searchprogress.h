@@ -7,16 +7,14 @@
 // the thread's callbacks need it until then.
 
 #include "host/kit/DFMInDLL.h"
+#include "ui/progressparts.h"
 #include "vcl/forms/types.h"
 
 #include <atomic>
-#include <memory>
 
 namespace vcl {
-class TAnimate;
 class TBitmap;
 class TButton;
-class TLabel;
 class TListBox;
 struct TMessage;
 } // namespace vcl
@@ -37,7 +35,7 @@ public:
 
     // Read by the search thread's cancel query, on the thread's side.
     bool CancelRequested() const { return FCancelRequested.load(); }
-    const vcl::TBitmap& ProductBitmap() const { return *FProductBitmap; }
+    const vcl::TBitmap& ProductBitmap() const { return FParts.Bitmap(); }
 
     // The search thread has ended: once the failed objects posted so far
     // have been passed on, tells the objects-not-found window and ends the
@@ -60,10 +58,8 @@ private:
     void FinishSearch();
 
     vcl::TListBox* FListBox = nullptr;
-    vcl::TLabel* FLabelShutDownSearch = nullptr;
     vcl::TButton* FButtonCancel = nullptr;
-    vcl::TAnimate* FAnimate = nullptr;
-    std::unique_ptr<vcl::TBitmap> FProductBitmap;
+    TProgressParts FParts;
     std::atomic<bool> FCancelRequested = false;
     bool FSearching = false;
     // Failed objects posted to this dialog and not yet passed on; the end

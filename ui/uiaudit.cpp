@@ -4,6 +4,7 @@
 #include "dirlib/mbstring.h"
 #include "host/kit/MiLabel.h"
 #include "host/kit/PrnStuff.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/busycursor.h"
 #include "ui/runobjects.h"
@@ -28,13 +29,6 @@ namespace kls {
 TFormAudit* FormAudit = nullptr;
 
 namespace {
-
-constexpr std::uint16_t txAuditTitle = 33036;
-constexpr std::uint16_t txAuditLine = 33037;
-constexpr std::uint16_t txFirstHeader = 33038; // to 33042, one per column
-constexpr std::uint16_t txNothingFound = 33075;
-constexpr std::uint16_t txExplanation = 33091;
-constexpr std::uint16_t txUnlimited = 33093;
 
 constexpr int colName = 0, colInUse = 1, colInstalled = 2, colPercent = 3, colFetched = 4;
 constexpr int kColumns = 5;
@@ -98,9 +92,9 @@ void TFormAudit::FormCreate(vcl::TObject*) {
     FPrintDialog = vcl::RequireComponent<vcl::TPrintDialog>(this, "PrintDialog");
     FLabelExplanation = vcl::RequireComponent<TMIRLLabel>(this, "LabelExplanation");
     for (int col = 0; col < kColumns; ++col)
-        FGrid->SetCells(col, 0, LoadText(static_cast<std::uint16_t>(txFirstHeader + col)));
+        FGrid->SetCells(col, 0, LoadText(static_cast<std::uint16_t>(txAuditProductHeading + col)));
     SetAlign(vcl::TAlign::alClient);
-    FLabelExplanation->SetText(LoadText(txExplanation));
+    FLabelExplanation->SetText(LoadText(txAuditExplanation));
     // A bitmap the module lacks stays empty and is simply not drawn.
     FProductBitmap->LoadFromResource(TextModule, "PRODUCTCONTAINER");
     FOrgUnitBitmap->LoadFromResource(TextModule, "BMP_ORG_UNIT");

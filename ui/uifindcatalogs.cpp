@@ -4,13 +4,13 @@
 #include "discovery/founddata.h"
 #include "discovery/treewalker.h"
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/dsbrowser.h"
 #include "ui/uinotfound.h"
 #include "usage/runkds.h"
 #include "vcl/application.h"
 #include "vcl/forms/comctrls.h"
-#include "vcl/forms/graphics.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
 #include "vcl/stringlist.h"
@@ -26,11 +26,6 @@ TFormUICatalogSearch* FormUICatalogSearch = nullptr;
 
 namespace {
 
-constexpr std::uint16_t txToolTitle = 33024;
-constexpr std::uint16_t txStoppingSearch = 33098;
-constexpr std::uint16_t txChooseCatalog = 33099;
-constexpr std::uint16_t txNoCatalogFound = 33100;
-constexpr std::uint16_t txStopCatalogSearchQuestion = 33103;
 constexpr int kFindCatalogsHelpTopic = 80002;
 constexpr std::size_t kMaxContextChars = 514;
 constexpr std::size_t kMaxCatalogPatternChars = 258;
@@ -66,6 +61,15 @@ int ShowInformation(win::HWND Owner, std::uint16_t Text, unsigned Buttons) {
     const std::string caption = LoadText(txToolTitle);
     return win::MessageBoxA(Owner, text.c_str(), caption.c_str(),
                             Buttons | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
+}
+
+// The browser callback of the find-catalogs dialog: answers 0, and does
+// nothing without a current dialog.
+std::int32_t FindCatalogsBrowserCallback(std::intptr_t, std::uint32_t Message, std::intptr_t Param3,
+                                         std::intptr_t Param4) {
+    if (FormFindCatalogs)
+        FormFindCatalogs->AnswerBrowser(Message, Param3, Param4);
+    return 0;
 }
 
 } // namespace
@@ -107,10 +111,11 @@ void TFormFindCatalogs::AnswerBrowser(std::uint32_t Message, std::intptr_t Param
 
 void TFormFindCatalogs::BitBtnCatSrchStartContextClick(vcl::TObject*) {
     BrowserFilters->Clear();
-    for (const char* filter : {"Country", "Organization", "Organizational Unit", "Locality"})
+    for (const char* filter : BrowserContainerFilters)
         BrowserFilters->Add(filter);
-    if (std::optional<std::string> chosen = BrowseDirectory(
-            Handle(), EditCatSrchStartContext->GetText(), BrowserCallback, BrowserResult))
+    if (std::optional<std::string> chosen =
+            BrowseDirectory(Handle(), EditCatSrchStartContext->GetText(),
+                            FindCatalogsBrowserCallback, BrowserResult))
         EditCatSrchStartContext->SetText(chosen->substr(0, kMaxContextChars));
 }
 
@@ -130,13 +135,6 @@ void TFormFindCatalogs::ButtonHelpClick(vcl::TObject*) {
     vcl::Application()->HelpContext(kFindCatalogsHelpTopic);
 }
 
-std::int32_t BrowserCallback(std::intptr_t, std::uint32_t Message, std::intptr_t Param3,
-                             std::intptr_t Param4) {
-    if (FormFindCatalogs)
-        FormFindCatalogs->AnswerBrowser(Message, Param3, Param4);
-    return 0;
-}
-
 // --- the walk for catalogs -------------------------------------------------------
 
 // The walker's error and cancel callbacks run on its thread and read only
@@ -150,8 +148,7 @@ struct TCatalogSearchLink {
     std::atomic<bool> CancelRequested = false;
 };
 
-TFormUICatalogSearch::TFormUICatalogSearch(vcl::TComponent* AOwner)
-    : TFormInDLL(AOwner), MasterCatalogBitmap(std::make_unique<vcl::TBitmap>()) {}
+TFormUICatalogSearch::TFormUICatalogSearch(vcl::TComponent* AOwner) : TFormInDLL(AOwner) {}
 
 TFormUICatalogSearch::~TFormUICatalogSearch() {
     BeforeDestruction();
@@ -171,22 +168,16 @@ void TFormUICatalogSearch::Create() {
     };
     LabelContextStr = label("LabelContextStr");
     LabelFoundNum = label("LabelFoundNum");
-    LabelShutDownSearch = label("LabelShutDownSearch");
     FListBox = vcl::RequireComponent<vcl::TListBox>(this, "ListBox");
-    Animate = vcl::RequireComponent<vcl::TAnimate>(this, "Animate");
     ButtonUseCatalog = vcl::RequireComponent<vcl::TButton>(this, "ButtonUseCatalog");
     ButtonCancel = vcl::RequireComponent<vcl::TButton>(this, "ButtonCancel");
-    // Without the bitmap the entries are drawn without a picture.
-    MasterCatalogBitmap->LoadFromResource(TextModule, "BMP_MASTER_CAT");
-    Animate->SetResHandle(LibraryModule());
-    Animate->SetResName("WA_FINDCAT");
-    Animate->SetActive(true);
+    Parts.Create(*this, "BMP_MASTER_CAT");
 }
 
 int TFormUICatalogSearch::Run(const SearchParams& Criteria) {
     UpdateButtons();
     FChosenCatalog.clear();
-    LabelShutDownSearch->Hide();
+    Parts.HideStopping();
     auto link = std::make_shared<TCatalogSearchLink>();
     link->Dialog = this;
     link->Window = Handle();
@@ -240,8 +231,8 @@ void TFormUICatalogSearch::CatalogSearchDone() {
 }
 
 void TFormUICatalogSearch::SearchFinished() {
-    Animate->Stop();
-    Animate->Hide();
+    Parts.Animate().Stop();
+    Parts.Animate().Hide();
     if (FListBox->Items()->Count() == 0) {
         ShowInformation(Handle(), txNoCatalogFound, win::MB_OK);
         SetModalResult(vcl::mrCancel);
@@ -257,11 +248,6 @@ void TFormUICatalogSearch::UpdateButtons() {
     ButtonCancel->SetDefault(!selected);
 }
 
-void TFormUICatalogSearch::ShowShutDown() {
-    LabelShutDownSearch->SetCaption(LoadText(txStoppingSearch));
-    LabelShutDownSearch->Show();
-}
-
 void TFormUICatalogSearch::HandleSelectCatalog() {
     const int index = FListBox->ItemIndex();
     if (index < 0)
@@ -269,7 +255,7 @@ void TFormUICatalogSearch::HandleSelectCatalog() {
     FCatalogChosen = true;
     FChosenCatalog = FListBox->Items()->Strings(index);
     if (WalkRunning()) {
-        ShowShutDown();
+        Parts.ShowStopping();
         Walker->Terminate(); // its done report closes the dialog
     } else {
         SetModalResult(vcl::mrOk);
@@ -283,7 +269,7 @@ void TFormUICatalogSearch::ButtonCancelClick(vcl::TObject*) {
     }
     if (ShowInformation(Handle(), txStopCatalogSearchQuestion, win::MB_YESNO) != win::IDYES)
         return;
-    ShowShutDown();
+    Parts.ShowStopping();
     FLink->CancelRequested = true;
 }
 
@@ -303,7 +289,7 @@ void TFormUICatalogSearch::ListBoxDblClick(vcl::TObject*) {
 
 void TFormUICatalogSearch::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TRect Rect,
                                            vcl::TOwnerDrawState) {
-    DrawProductItem(*FListBox, Index, Rect, *MasterCatalogBitmap);
+    DrawProductItem(*FListBox, Index, Rect, Parts.Bitmap());
 }
 
 std::string SearchCatalogs(SearchParams Criteria) {

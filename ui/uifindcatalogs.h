@@ -7,6 +7,7 @@
 
 #include "discovery/searchparams.h"
 #include "host/kit/DFMInDLL.h"
+#include "ui/progressparts.h"
 #include "vcl/forms/types.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace vcl {
-class TAnimate;
-class TBitmap;
 class TButton;
 class TEdit;
 class TLabel;
@@ -62,11 +61,6 @@ private:
 // The find-catalogs dialog in use, set and cleared by whoever creates it.
 extern TFormFindCatalogs* FormFindCatalogs;
 
-// The browser callback of the find-catalogs dialog: answers 0, and does
-// nothing without a current dialog.
-std::int32_t BrowserCallback(std::intptr_t Unused, std::uint32_t Message, std::intptr_t Param3,
-                             std::intptr_t Param4);
-
 // What the walker's callbacks of one catalog search reach: the dialog while
 // it exists, and what the walker's thread reads without it.
 struct TCatalogSearchLink;
@@ -94,7 +88,8 @@ public:
     // The walker's reports, on the main thread.
     void CatalogFound(TFoundData& Found);
     void CatalogSearchDone();
-    // The end of the walk: message 33100 without catalogs, 33099 while none is chosen.
+    // The end of the walk: txNoCatalogFound without catalogs, txChooseCatalog
+    // while none is chosen.
     void SearchFinished();
     void UpdateButtons();
 
@@ -107,16 +102,13 @@ public:
 
 private:
     void HandleSelectCatalog();
-    void ShowShutDown();
 
     vcl::TLabel* LabelContextStr = nullptr;
     vcl::TLabel* LabelFoundNum = nullptr;
-    vcl::TLabel* LabelShutDownSearch = nullptr;
     vcl::TListBox* FListBox = nullptr;
-    vcl::TAnimate* Animate = nullptr;
     vcl::TButton* ButtonUseCatalog = nullptr;
     vcl::TButton* ButtonCancel = nullptr;
-    std::unique_ptr<vcl::TBitmap> MasterCatalogBitmap;
+    TProgressParts Parts;
     std::string FChosenCatalog;
     bool FCatalogChosen = false;
     TTreeWalker* Walker = nullptr; // frees itself; valid until the done report

@@ -1,6 +1,7 @@
 #include "ui/uimain.h"
 
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/runobjects.h"
 #include "ui/uiaudit.h"
@@ -17,7 +18,6 @@
 namespace kls {
 namespace {
 
-constexpr std::uint16_t txToolTitle = 33024;
 constexpr int kMainHelpTopic = 80005;
 
 void PublishHandlers() {

@@ -1,6 +1,7 @@
 #include "ui/uinotfound.h"
 
 #include "dirlib/kds.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/runobjects.h"
 #include "vcl/forms/graphics.h"
@@ -135,7 +136,7 @@ void TFormErrObectsNotFound::ButtonCancelClick(vcl::TObject*) {
 }
 
 void TFormErrObectsNotFound::FormActivate(vcl::TObject*) {
-    MemoExplan()->Lines()->Add(LoadText(33096));
+    MemoExplan()->Lines()->Add(LoadText(txNoUsageDataExplanation));
 }
 
 void TFormErrObectsNotFound::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TRect Rect,

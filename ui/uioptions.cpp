@@ -2,6 +2,7 @@
 
 #include "host/kit/EditNum.h"
 #include "host/kit/MiLabel.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "vcl/application.h"
 #include "vcl/forms/comctrls.h"
@@ -45,7 +46,7 @@ vcl::TUpDown* TFormOptions::UpDown() const {
 
 void TFormOptions::FormCreate(vcl::TObject*) {
     auto* explain = vcl::RequireComponent<TMIRLLabel>(this, "MIRLLabelDataPointsExplain");
-    explain->SetText(LoadText(33090));
+    explain->SetText(LoadText(txChartPointsExplanation));
     explain->ReflowText();
 }
 

@@ -41,9 +41,10 @@ void PublishPickMethodHandlers() {
 
 } // namespace
 
-std::int32_t TFormPickFindLicenseMethod::BrowserCallback(std::intptr_t, std::uint32_t message,
-                                                         std::intptr_t third,
-                                                         std::intptr_t fourth) {
+std::int32_t TFormPickFindLicenseMethod::PickMethodBrowserCallback(std::intptr_t,
+                                                                   std::uint32_t message,
+                                                                   std::intptr_t third,
+                                                                   std::intptr_t fourth) {
     if (FormPickFindLicenseMethod)
         FormPickFindLicenseMethod->AnswerBrowser(message, third, fourth);
     return 0;
@@ -179,13 +180,13 @@ std::optional<std::string> TFormPickFindLicenseMethod::Browse(BrowseFor filter,
                                                               const std::string& start) {
     FBrowserFilters->Clear();
     if (filter == BrowseFor::Containers) {
-        for (const char* name : {"Country", "Organization", "Organizational Unit", "Locality"})
+        for (const char* name : BrowserContainerFilters)
             FBrowserFilters->Add(name);
     } else {
         for (const char* name : {"KDSCat:Catalog", "KDSCat:Master Catalog", "KDSCat:Slave Catalog"})
             FBrowserFilters->Add(name);
     }
-    return BrowseDirectory(Handle(), start, &BrowserCallback, FBrowserResult);
+    return BrowseDirectory(Handle(), start, &PickMethodBrowserCallback, FBrowserResult);
 }
 
 void TFormPickFindLicenseMethod::FormShow(vcl::TObject*) {

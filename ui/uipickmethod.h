@@ -58,8 +58,8 @@ public:
     void AnswerBrowser(std::uint32_t message, std::intptr_t third, std::intptr_t fourth);
     // Handed to the browser; reaches the dialog through its module
     // reference and does nothing without one.
-    static std::int32_t BrowserCallback(std::intptr_t unused, std::uint32_t message,
-                                        std::intptr_t third, std::intptr_t fourth);
+    static std::int32_t PickMethodBrowserCallback(std::intptr_t unused, std::uint32_t message,
+                                                  std::intptr_t third, std::intptr_t fourth);
 
     std::string CatalogSearchStart;
 

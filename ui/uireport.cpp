@@ -4,6 +4,7 @@
 #include "chart/series.h"
 #include "dirlib/mbstring.h"
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/busycursor.h"
 #include "ui/runobjects.h"
@@ -165,15 +166,15 @@ void TFormAuditReport::FormCreate(vcl::TObject*) {
     DateTimePickerFrom->SetDate(today - 30 + 1);
     DateTimePickerTo->SetDate(today);
     AcceptPickedDates();
-    SeriesUsed->SetTitle(LoadText(33045));
-    SeriesInstalled->SetTitle(LoadText(33046));
+    SeriesUsed->SetTitle(LoadText(txSeriesInUse));
+    SeriesInstalled->SetTitle(LoadText(txSeriesInstalled));
 
     win::TIME_ZONE_INFORMATION zone{};
     const bool daylight = win::GetTimeZoneInformation(&zone) == win::TIME_ZONE_ID_DAYLIGHT;
     const std::string zoneName = ZoneName(daylight ? zone.DaylightName : zone.StandardName);
     ChartLicenseUsage->BottomAxis()->Title()->SetCaption(
-        vcl::Format(LoadText(33047), {zoneName, TimeZoneHoursText(zone.Bias)}));
-    ChartLicenseUsage->LeftAxis()->Title()->SetCaption(LoadText(33092));
+        vcl::Format(LoadText(txLocalTimeAxis), {zoneName, TimeZoneHoursText(zone.Bias)}));
+    ChartLicenseUsage->LeftAxis()->Title()->SetCaption(LoadText(txLicencesAxis));
     ChartLicenseUsage->BottomAxis()->SetDateTimeFormat(AxisDateTimeFormat(vcl::ShortDateFormat()));
 }
 
@@ -303,7 +304,7 @@ void TFormAuditReport::BuildGraph() {
     const TProductSummaryData& data = *Report->Data;
     const std::string first = data.Names->Count() > 0 ? data.Names->Strings(0) : std::string();
     vcl::TStrings& title = *c.Title()->Text();
-    const std::string heading = vcl::Format(LoadText(33044), {ShortObjectName(first)});
+    const std::string heading = vcl::Format(LoadText(txChartTitle), {ShortObjectName(first)});
     if (title.Count() == 0)
         title.Add(heading);
     else
@@ -322,7 +323,7 @@ void TFormAuditReport::BuildGraph() {
     c.LeftAxis()->SetMinimum(-margin);
     c.LeftAxis()->SetMaximum(top + margin);
     if (Report->HasUnlimited())
-        c.Foot()->Text()->Add(LoadText(33094));
+        c.Foot()->Text()->Add(LoadText(txUnlimitedHours));
 }
 
 void TFormAuditReport::FillSeries(int Which) {
@@ -450,23 +451,23 @@ void TFormAuditReport::CheckPickedDate(vcl::TDateTimePicker* Picker) {
         const double to = DateTimePickerTo->DateTime();
         const double earliest = fetchTime - 395;
         if (Picker->Date() > DateTimePickerTo->Date())
-            ShowDateError(vcl::Format(LoadText(28678), {FormatDateLocal(to)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txStartAfterEnd), {FormatDateLocal(to)}), Picker);
         // Read again: the first check may have put the old value back.
         if (Picker->Date() < fetchDay - 396)
-            ShowDateError(vcl::Format(LoadText(28680), {FormatDateLocal(earliest)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txStartBeforeEarliest), {FormatDateLocal(earliest)}), Picker);
     } else if (Picker == DateTimePickerTo) {
         const double from = DateTimePickerFrom->DateTime();
         if (Picker->Date() > fetchDay)
-            ShowDateError(vcl::Format(LoadText(28679), {FormatDateLocal(fetchTime)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txEndAfterNewestData), {FormatDateLocal(fetchTime)}), Picker);
         if (Picker->Date() < DateTimePickerFrom->Date())
-            ShowDateError(vcl::Format(LoadText(28681), {FormatDateLocal(from)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txEndBeforeStart), {FormatDateLocal(from)}), Picker);
     }
     Report->Days = static_cast<std::uint16_t>(DaysInRange());
     Report->Offset = static_cast<std::uint16_t>(DaysBeforeLast());
 }
 
 void TFormAuditReport::ShowDateError(const std::string& Text, vcl::TDateTimePicker* Picker) {
-    win::MessageBoxA(Handle(), Text.c_str(), LoadText(33024).c_str(),
+    win::MessageBoxA(Handle(), Text.c_str(), LoadText(txToolTitle).c_str(),
                      win::MB_OK | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
     try {
         Picker->SetDate(PreviousDate);

@@ -1,6 +1,7 @@
 // The report window's printing, saving and hourly table export.
 #include "chart/chart.h"
 #include "host/kit/PrnStuff.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/busycursor.h"
 #include "ui/uireport.h"
@@ -58,7 +59,7 @@ void TFormAuditReport::PrintReport() {
         return;
     TBusyCursor busy;
     vcl::TPrinter& printer = *vcl::Printer();
-    printer.SetTitle(LoadText(33043));
+    printer.SetTitle(LoadText(txReportPrintTitle));
     const std::vector<int> pages = PrintSequence(PrintDialog->FromPage, PrintDialog->ToPage,
                                                  PrintDialog->Copies, PrintDialog->Collate);
     // Every copy is a job of its own; printed to a file, all of them go into
@@ -113,27 +114,27 @@ bool TFormAuditReport::ChooseFile(std::uint16_t FilterText, std::uint16_t TitleT
 }
 
 void TFormAuditReport::ChooseDataFile() {
-    if (ChooseFile(33052, 33053))
+    if (ChooseFile(txDataFileFilter, txDataFileTitle))
         SaveData(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseGraphFile() {
-    if (ChooseFile(33076, 33077))
+    if (ChooseFile(txChartFileFilter, txChartFileTitle))
         SaveGraph(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseSummaryFile() {
-    if (ChooseFile(33078, 33079))
+    if (ChooseFile(txSummaryFileFilter, txSummaryFileTitle))
         SaveSummary(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseExportFile() {
-    if (ChooseFile(33048, 33049))
+    if (ChooseFile(txTableFileFilter, txTableFileTitle))
         ExportText(SaveDialog->FileName);
 }
 
 void TFormAuditReport::ChooseSaveAllFile() {
-    if (!ChooseFile(33080, 33081))
+    if (!ChooseFile(txReportFilesFilter, txReportFilesTitle))
         return;
     const std::string base = SaveDialog->FileName;
     SaveData(vcl::ChangeFileExt(base, ".dat"));
@@ -164,11 +165,11 @@ void TFormAuditReport::WriteLine(vcl::TStream& File, const std::string& Text) {
 void TFormAuditReport::ExportText(const std::string& Name) {
     TBusyCursor busy;
     vcl::SaveFileWhole(Name, [this](vcl::TStream& file) {
-        WriteLine(file, LoadText(33050) + "\t" + LoadText(33051));
+        WriteLine(file, LoadText(txTableInUseHeading) + "\t" + LoadText(txTableInstalledHeading));
         if (!Report || !Report->Data || !Report->Data->RollOver())
             return;
         const TRollOver& records = *Report->Data->RollOver();
-        const std::string unlimited = LoadText(33093);
+        const std::string unlimited = LoadText(txUnlimited);
         for (int k = 0; k < records.Count(); ++k) {
             const std::int32_t inUse = records.InUse().Items(k);
             const std::int32_t installed = records.Installed().Items(k);

@@ -2,6 +2,7 @@
 
 #include "dirlib/kds.h"
 #include "host/kit/MiLabel.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "ui/runobjects.h"
 #include "ui/uiaudit.h"
@@ -19,18 +20,6 @@
 
 namespace kls {
 namespace {
-
-constexpr std::uint16_t txToolTitle = 33024;
-constexpr std::uint16_t txNoProducts = 28685;
-constexpr std::uint16_t txGreeting = 33087;
-constexpr std::uint16_t txSelectContexts = 33088;
-constexpr std::uint16_t txVerify = 33089;
-constexpr std::uint16_t txToMakeOne = 33101;
-constexpr std::uint16_t txToMakeSeveral = 33102;
-constexpr std::uint16_t txProductName = 33054;
-constexpr std::uint16_t txFinalProduct = 33055;
-constexpr std::uint16_t txFinalContext = 33056;
-constexpr std::uint16_t txFinalContexts = 33057;
 
 constexpr int pgGreeting = 0, pgContexts = 1, pgFinal = 2;
 const std::string kIndent = "  ";

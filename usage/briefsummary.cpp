@@ -2,7 +2,7 @@
 
 #include "dirlib/utctime.h"
 #include "host/libinit.h"
-#include "usage/usagetexts.h"
+#include "usage/profilequery.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 #include "dirlib/utctime.h"
 #include "host/libinit.h"
 #include "host/settings.h"
+#include "usage/profilequery.h"
 #include "usage/runkds.h"
 #include "usage/statusthread.h"
-#include "usage/usagetexts.h"
 #include "vcl/datetime.h"
 #include "vcl/errors.h"
 

@@ -4,6 +4,7 @@
 #include "dirlib/mbstring.h"
 #include "dirlib/zxerror.h"
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "usage/runkds.h"
 #include "usage/statusthread.h"
@@ -19,33 +20,6 @@ namespace {
 constexpr int kFilerBufferSize = 2048;
 // A report made empty and never built or read; no form shows one.
 constexpr const char* SNoUsageData = "The report holds no usage data";
-
-// Text numbers of the summary lines.
-enum : std::uint16_t {
-    txNotAReportFile = 28683,
-    txWrongVersion = 28684,
-    txReportTitle = 33058,
-    txReportTaken = 33059,
-    txUsage = 33060,
-    txInUse = 33061,
-    txInstalled = 33062,
-    txPeriod = 33063,
-    txOverPercent = 33064,
-    txPeak = 33065,
-    txEventsTitle = 33066,
-    txColumns = 33067,
-    txColumnTime = 33068,
-    txColumnInUse = 33069,
-    txColumnInstalled = 33070,
-    txColumnExcess = 33071,
-    txEventLine = 33072,
-    txProduct = 33073,
-    txContexts = 33074,
-    txMergedEvents = 33082,
-    txObjectEvents = 33083,
-    txUnlimited = 33093,
-    txUnlimitedHours = 33094,
-};
 
 // Part as a percentage of Whole. The product is taken in 64 bits: in 32 it
 // wraps from about 21.5 million licences on.

@@ -44,8 +44,8 @@ public:
     std::unique_ptr<TProductSummaryData> FetchProducts(TThreadedStatusDlg& Thread,
                                                        const vcl::TStrings& ContainerNames);
 
-    // The data file. Loading refuses a file that is not a report (text
-    // 28683) or of another version (text 28684); filer errors pass on. A
+    // The data file. Loading refuses a file that is not a report (txNotAReportFile)
+    // or of another version (txWrongVersion); filer errors pass on. A
     // report without a series cannot be saved.
     static std::unique_ptr<TProductSummaryReport>
     CreateFromStream(std::uint16_t Days, std::uint16_t Offset, vcl::TStream& Stream);

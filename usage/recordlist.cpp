@@ -1,42 +1,27 @@
 #include "usage/recordlist.h"
 
 #include "vcl/errors.h"
+#include "vcl/littleendian.h"
 
 #include <bit>
 
 namespace kls {
 
-namespace {
-
-void Put(std::uint8_t* p, std::uint64_t v, int width) {
-    for (int i = 0; i < width; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint64_t Get(const std::uint8_t* p, int width) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < width; ++i)
-        v |= std::uint64_t(p[i]) << (8 * i);
-    return v;
-}
-
-} // namespace
-
 std::array<std::uint8_t, TOverageRecord::kSize> TOverageRecord::ToBytes() const {
     std::array<std::uint8_t, kSize> bytes{};
-    Put(bytes.data(), static_cast<std::uint32_t>(Installed), 4);
-    Put(bytes.data() + 4, static_cast<std::uint32_t>(InUse), 4);
-    Put(bytes.data() + 8, std::bit_cast<std::uint64_t>(When), 8);
-    Put(bytes.data() + 16, static_cast<std::uint32_t>(Hour), 4);
+    vcl::StoreLittleEndian(bytes.data(), static_cast<std::uint32_t>(Installed), 4);
+    vcl::StoreLittleEndian(bytes.data() + 4, static_cast<std::uint32_t>(InUse), 4);
+    vcl::StoreLittleEndian(bytes.data() + 8, std::bit_cast<std::uint64_t>(When), 8);
+    vcl::StoreLittleEndian(bytes.data() + 16, static_cast<std::uint32_t>(Hour), 4);
     return bytes;
 }
 
 TOverageRecord TOverageRecord::FromBytes(const std::array<std::uint8_t, kSize>& Bytes) {
     TOverageRecord r;
-    r.Installed = static_cast<std::int32_t>(Get(Bytes.data(), 4));
-    r.InUse = static_cast<std::int32_t>(Get(Bytes.data() + 4, 4));
-    r.When = std::bit_cast<double>(Get(Bytes.data() + 8, 8));
-    r.Hour = static_cast<std::int32_t>(Get(Bytes.data() + 16, 4));
+    r.Installed = static_cast<std::int32_t>(vcl::LoadLittleEndian(Bytes.data(), 4));
+    r.InUse = static_cast<std::int32_t>(vcl::LoadLittleEndian(Bytes.data() + 4, 4));
+    r.When = std::bit_cast<double>(vcl::LoadLittleEndian(Bytes.data() + 8, 8));
+    r.Hour = static_cast<std::int32_t>(vcl::LoadLittleEndian(Bytes.data() + 16, 4));
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "vcl/errors.h"
 #include "vcl/list.h"
+#include "vcl/littleendian.h"
 
 #include <algorithm>
 
@@ -54,9 +55,7 @@ void TRollOverArray::ReadData(vcl::TReader& Reader) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     Reader.Read(bytes.data(), size);
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] = static_cast<std::int32_t>(
-            std::uint32_t(bytes[4 * i]) | std::uint32_t(bytes[4 * i + 1]) << 8 |
-            std::uint32_t(bytes[4 * i + 2]) << 16 | std::uint32_t(bytes[4 * i + 3]) << 24);
+        entries[i] = static_cast<std::int32_t>(vcl::LoadLittleEndian(&bytes[4 * i], 4));
     FSize = size;
     FEntries = std::move(entries);
 }
@@ -64,11 +63,8 @@ void TRollOverArray::ReadData(vcl::TReader& Reader) {
 void TRollOverArray::WriteData(vcl::TWriter& Writer) const {
     Writer.WriteInteger(FSize);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FSize), 0);
-    for (std::size_t i = 0; i < FEntries.size(); ++i) {
-        const auto v = static_cast<std::uint32_t>(FEntries[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<std::uint8_t>(v >> (8 * b));
-    }
+    for (std::size_t i = 0; i < FEntries.size(); ++i)
+        vcl::StoreLittleEndian(&bytes[4 * i], static_cast<std::uint32_t>(FEntries[i]), 4);
     Writer.Write(bytes.data(), FSize);
 }
 

@@ -3,6 +3,7 @@
 #include "win/codepage.h"
 
 #include <QString>
+#include <QtEndian>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -32,17 +33,13 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 
 std::string PackSeries(const std::vector<std::int32_t>& series) {
     std::string bytes(series.size() * 4, '\0');
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        const auto v = static_cast<std::uint32_t>(series[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-    }
+    for (std::size_t i = 0; i < series.size(); ++i)
+        qToLittleEndian<std::int32_t>(series[i], &bytes[i * 4]);
     return bytes;
 }
 
 std::int32_t Unpack(const unsigned char* p) {
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                     std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+    return qFromLittleEndian<std::int32_t>(p);
 }
 
 } // namespace
@@ -228,6 +225,16 @@ bool ColumnInt32(sqlite3_stmt* stmt, int column, std::int32_t& out) {
     return true;
 }
 
+// The columns ReadFigures reads, in its order, of the row that `where` picks
+// (fixed text; the keys are bound).
+Statement SelectFigures(sqlite3* db, const char* where) {
+    const std::string sql =
+        std::string("SELECT in_use, installed, time, in_use_series, installed_series "
+                    "FROM containers WHERE ") +
+        where;
+    return Statement(db, sql.c_str());
+}
+
 // Reads the selected row into `f`; the series pointers stay valid until the
 // statement moves on. Returns 0 or a status.
 std::int32_t ReadFigures(sqlite3_stmt* stmt, Figures& f) {
@@ -295,9 +302,7 @@ extern "C" std::int32_t UsageStoreProfileQuery(const char* tree, const char* con
         UsageStore* store = SharedStoreLocked();
         if (!store)
             return kStatusNoSuchEntry;
-        Statement st(store->Handle(),
-                     "SELECT in_use, installed, time, in_use_series, installed_series "
-                     "FROM containers WHERE profile_key = ?1 LIMIT 1");
+        Statement st = SelectFigures(store->Handle(), "profile_key = ?1 LIMIT 1");
         BindText(st.stmt, 1, key);
         Figures f;
         if (const std::int32_t status = ReadFigures(st.stmt, f))
@@ -335,10 +340,8 @@ extern "C" std::int32_t UsageStoreSummaryQuery(const char* fullName, std::int32_
         UsageStore* store = SharedStoreLocked();
         if (!store)
             return kStatusNoSuchEntry;
-        Statement st(store->Handle(),
-                     "SELECT in_use, installed, time, in_use_series, installed_series "
-                     "FROM containers WHERE full_key = ?1 OR bare_key = ?2 "
-                     "ORDER BY full_key = ?1 DESC LIMIT 1");
+        Statement st = SelectFigures(store->Handle(), "full_key = ?1 OR bare_key = ?2 "
+                                                      "ORDER BY full_key = ?1 DESC LIMIT 1");
         BindText(st.stmt, 1, fullKey);
         BindText(st.stmt, 2, bareKey);
         Figures f;

@@ -1,5 +1,6 @@
 #include "host/kit/Wizard.h"
 
+#include "host/textids.h"
 #include "host/texts.h"
 #include "vcl/application.h"
 #include "vcl/errors.h"
@@ -16,13 +17,6 @@ constexpr int kButtonWidth = 85;
 constexpr int kButtonHeight = 25;
 constexpr int kMargin = 8;
 constexpr int kCaptionPadding = 16;
-
-// Captions and hints of the wizard's buttons.
-constexpr std::uint16_t kBackCaption = 33026, kBackHint = 33029;
-constexpr std::uint16_t kFinishCaption = 33035, kFinishHint = 33031;
-constexpr std::uint16_t kHelpCaption = 33027, kHelpHint = 33033;
-constexpr std::uint16_t kNextCaption = 33034, kNextHint = 33030;
-constexpr std::uint16_t kCancelCaption = 33028, kCancelHint = 33032;
 
 } // namespace
 
@@ -51,12 +45,17 @@ TFormWizard::~TFormWizard() {
 void TFormWizard::Create() {
     TFormBacking::Create();
 
-    FBackButton = CreateWizardButton(kBackCaption, kBackHint, &TFormWizard::BackClick);
-    FFinishButton = CreateWizardButton(kFinishCaption, kFinishHint, &TFormWizard::FinishClick);
+    FBackButton =
+        CreateWizardButton(txWizardBackCaption, txWizardBackHint, &TFormWizard::BackClick);
+    FFinishButton =
+        CreateWizardButton(txWizardFinishCaption, txWizardFinishHint, &TFormWizard::FinishClick);
     if (HelpContext() != 0)
-        FHelpButton = CreateWizardButton(kHelpCaption, kHelpHint, &TFormWizard::HelpClick);
-    FNextButton = CreateWizardButton(kNextCaption, kNextHint, &TFormWizard::NextClick);
-    FCancelButton = CreateWizardButton(kCancelCaption, kCancelHint, &TFormWizard::CancelClick);
+        FHelpButton =
+            CreateWizardButton(txWizardHelpCaption, txWizardHelpHint, &TFormWizard::HelpClick);
+    FNextButton =
+        CreateWizardButton(txWizardNextCaption, txWizardNextHint, &TFormWizard::NextClick);
+    FCancelButton =
+        CreateWizardButton(txWizardCancelCaption, txWizardCancelHint, &TFormWizard::CancelClick);
     FCancelButton->SetCancel(true);
     FCancelButton->SetDefault(true);
     LayoutButtons();

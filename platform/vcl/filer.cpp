@@ -1,6 +1,7 @@
 #include "vcl/filer.h"
 
 #include "vcl/errors.h"
+#include "vcl/littleendian.h"
 #include "vcl/streams.h"
 
 #include <algorithm>
@@ -18,18 +19,6 @@ namespace {
 }
 [[noreturn]] void PropertyError() {
     throw EReadError(SInvalidProperty);
-}
-
-std::uint64_t LoadLE(const std::uint8_t* p, int width) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < width; ++i)
-        v |= std::uint64_t(p[i]) << (8 * i);
-    return v;
-}
-
-void StoreLE(std::uint8_t* p, std::uint64_t v, int width) {
-    for (int i = 0; i < width; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 } // namespace
@@ -53,14 +42,14 @@ std::array<std::uint8_t, 10> ExtendedFromDouble(double value) {
         e80 = 1 - 1023 + 16383 - (shift - 11);
     }
     std::array<std::uint8_t, 10> out{};
-    StoreLE(out.data(), mantissa, 8);
-    StoreLE(out.data() + 8, sign | static_cast<std::uint16_t>(e80), 2);
+    StoreLittleEndian(out.data(), mantissa, 8);
+    StoreLittleEndian(out.data() + 8, sign | static_cast<std::uint16_t>(e80), 2);
     return out;
 }
 
 double DoubleFromExtended(const std::array<std::uint8_t, 10>& bytes) {
-    std::uint64_t mantissa = LoadLE(bytes.data(), 8);
-    const auto top = static_cast<std::uint16_t>(LoadLE(bytes.data() + 8, 2));
+    std::uint64_t mantissa = LoadLittleEndian(bytes.data(), 8);
+    const auto top = static_cast<std::uint16_t>(LoadLittleEndian(bytes.data() + 8, 2));
     const std::uint64_t sign = std::uint64_t(top >> 15) << 63;
     const int e80 = top & 0x7FFF;
     const auto infinity = [sign] { return std::bit_cast<double>(sign | (0x7FFull << 52)); };
@@ -153,7 +142,7 @@ void TWriter::WriteInteger(std::int32_t Value) {
         bytes[0] = vaInt32;
         width = 4;
     }
-    StoreLE(bytes + 1, static_cast<std::uint32_t>(Value), width);
+    StoreLittleEndian(bytes + 1, static_cast<std::uint32_t>(Value), width);
     Write(bytes, 1 + width);
 }
 
@@ -169,7 +158,7 @@ void TWriter::WriteString(const std::string& Value) {
         head[0] = vaLString;
         width = 4;
     }
-    StoreLE(head + 1, Value.size(), width);
+    StoreLittleEndian(head + 1, Value.size(), width);
     Write(head, 1 + width);
     Write(Value.data(), static_cast<std::int64_t>(Value.size()));
 }
@@ -246,10 +235,10 @@ std::int32_t TReader::ReadIntegerOf(TValueType Value) {
         return static_cast<std::int8_t>(bytes[0]);
     case vaInt16:
         Read(bytes, 2);
-        return static_cast<std::int16_t>(LoadLE(bytes, 2));
+        return static_cast<std::int16_t>(LoadLittleEndian(bytes, 2));
     case vaInt32:
         Read(bytes, 4);
-        return static_cast<std::int32_t>(LoadLE(bytes, 4));
+        return static_cast<std::int32_t>(LoadLittleEndian(bytes, 4));
     default:
         PropertyError();
     }
@@ -280,7 +269,7 @@ std::string TReader::ReadString() {
     case vaLString: {
         std::uint8_t bytes[4];
         Read(bytes, 4);
-        length = static_cast<std::int32_t>(LoadLE(bytes, 4));
+        length = static_cast<std::int32_t>(LoadLittleEndian(bytes, 4));
         if (length < 0)
             PropertyError();
         break;

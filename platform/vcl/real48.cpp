@@ -1,6 +1,7 @@
 #include "vcl/real48.h"
 
 #include "vcl/errors.h"
+#include "vcl/littleendian.h"
 
 #include <bit>
 #include <cmath>
@@ -43,8 +44,7 @@ TReal48::TReal48(double value) {
     if (e48 > 255)
         throw EConvertError(SFloatOverflow);
     FBytes[0] = static_cast<std::uint8_t>(e48);
-    for (int i = 0; i < 5; ++i)
-        FBytes[1 + i] = static_cast<std::uint8_t>(mantissa >> (8 * i));
+    StoreLittleEndian(&FBytes[1], mantissa, 5);
     if (negative)
         FBytes[5] |= 0x80;
 }
@@ -52,9 +52,7 @@ TReal48::TReal48(double value) {
 TReal48::operator double() const {
     if (FBytes[0] == 0)
         return 0.0;
-    std::uint64_t mantissa = 0;
-    for (int i = 0; i < 5; ++i)
-        mantissa |= std::uint64_t(FBytes[1 + i]) << (8 * i);
+    std::uint64_t mantissa = LoadLittleEndian(&FBytes[1], 5);
     const bool negative = mantissa >> 39;
     mantissa &= (std::uint64_t(1) << 39) - 1;
     const std::uint64_t exponent = std::uint64_t(FBytes[0] - kBias48 + kBias64);

@@ -1,8 +1,9 @@
 // Binding of the catalog query library: every stub calls the library's
-// function when there is one, and otherwise shows text 28686 through the main
-// thread and returns its failure value.
+// function when there is one, and otherwise shows txNoCatalogLibrary through
+// the main thread and returns its failure value.
 
 #include "discovery/catalogbinding.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "vcl/thread.h"
 #include "win/messagebox.h"
@@ -73,7 +74,7 @@ private slots:
 void TestCatalogBinding::initTestCase() {
     const QString texts = QDir(qEnvironmentVariable("KLS_TEST_DATA")).filePath("discovery/texts");
     kls::SetTextModule(win::RegisterResourceModule(texts));
-    QCOMPARE(kls::LoadText(28686), std::string("No catalog library."));
+    QCOMPARE(kls::LoadText(kls::txNoCatalogLibrary), std::string("No catalog library."));
     // No catalog store: the library answers every call with a status.
     qunsetenv("ZX_CATALOG_DB");
     win::SetMessageBoxBackend([](win::HWND, const char* text, const char*, win::UINT) {

@@ -1,6 +1,7 @@
 #include "dirlib/mbstring.h"
 #include "host/kit/DFMInDLL.h"
 #include "host/kit/MiLabel.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "mainfixture.h"
 #include "ui/runobjects.h"
@@ -28,9 +29,6 @@ using namespace kls;
 using namespace kls::test;
 
 namespace {
-
-constexpr std::uint16_t txAuditTitle = 33036, txAuditLine = 33037, txNothingFound = 33075,
-                        txUnlimited = 33093;
 
 QString Cell(const vcl::TStringGrid* grid, int col, int row) {
     return win::ToQString(grid->Cells(col, row));
@@ -117,8 +115,8 @@ void TestAudit::emptyListShowsNothingFound() {
     const vcl::TStringGrid* grid = audit->StringGridProducts();
     QCOMPARE(grid->RowCount(), 2);
     QCOMPARE(grid->ColCount(), 5);
-    QCOMPARE(Cell(grid, 0, 0), Text(33038));
-    QCOMPARE(Cell(grid, 4, 0), Text(33042));
+    QCOMPARE(Cell(grid, 0, 0), Text(txAuditProductHeading));
+    QCOMPARE(Cell(grid, 4, 0), Text(txAuditFetchedHeading));
     QCOMPARE(Cell(grid, 0, 1), Text(txNothingFound));
     // Drawn as a group row, bold, but it stands for no summary.
     QVERIFY(audit->IsGroupRow(1));
@@ -269,9 +267,9 @@ void TestAudit::createReportStartsTheWizardOnTheSelection_data() {
     QTest::addColumn<int>("firstPage");
     QTest::addColumn<int>("contexts");
     QTest::addColumn<int>("toMakeText");
-    QTest::newRow("group of two") << 1 << 0 << 2 << 33102;
-    QTest::newRow("one container") << 3 << 2 << 1 << 33101;
-    QTest::newRow("group of one") << 4 << 2 << 1 << 33101;
+    QTest::newRow("group of two") << 1 << 0 << 2 << int{txToMakeSeveral};
+    QTest::newRow("one container") << 3 << 2 << 1 << int{txToMakeOne};
+    QTest::newRow("group of one") << 4 << 2 << 1 << int{txToMakeOne};
 }
 
 void TestAudit::createReportStartsTheWizardOnTheSelection() {

@@ -1,5 +1,6 @@
 #include "console/usagestore/usagestore.h"
 #include "host/libinit.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "mainfixture.h"
 #include "tools/mkdemo/demooutput.h"
@@ -33,8 +34,6 @@ using namespace kls;
 using namespace kls::test;
 
 namespace {
-
-constexpr std::uint16_t txNothingFound = 33075;
 
 // Confirms a tree walk below the start context with the given publisher pattern.
 void ConfirmWalk(vcl::TForm& dialog, const std::string& publisher) {

@@ -1,4 +1,5 @@
 #include "host/kit/DFMInDLL.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "mainfixture.h"
 #include "ui/runobjects.h"
@@ -23,9 +24,6 @@ using namespace kls;
 using namespace kls::test;
 
 namespace {
-
-constexpr std::uint16_t txNoProducts = 28685, txFinalProduct = 33055, txFinalContext = 33056,
-                        txFinalContexts = 33057;
 
 QStringList Lines(const vcl::TListBox* list) {
     QStringList lines;

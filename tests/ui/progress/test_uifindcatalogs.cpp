@@ -3,6 +3,7 @@
 // choices while it runs, after it has stopped and after it has ended.
 
 #include "host/kit/DFMInDLL.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "progressfixture.h"
 #include "searchfixture.h"
@@ -226,8 +227,8 @@ void TestUIFindCatalogs::chooseAfterTheWalk() {
     };
     QCOMPARE(kls::SearchCatalogs(Criteria("*")), kSlave);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].Text, kls::LoadText(33099));
-    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(33024));
+    QCOMPARE(boxes.shown[0].Text, kls::LoadText(kls::txChooseCatalog));
+    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(kls::txToolTitle));
     QCOMPARE(boxes.shown[0].Flags, win::MB_OK | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
     QCOMPARE(kls::FormUICatalogSearch, nullptr);
 }
@@ -236,7 +237,7 @@ void TestUIFindCatalogs::noCatalogFound() {
     MessageBoxes boxes;
     QCOMPARE(kls::SearchCatalogs(Criteria("nothing")), std::string());
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].Text, kls::LoadText(33100));
+    QCOMPARE(boxes.shown[0].Text, kls::LoadText(kls::txNoCatalogFound));
     QCOMPARE(boxes.shown[0].Flags, win::MB_OK | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
 }
 
@@ -248,9 +249,9 @@ void TestUIFindCatalogs::directoryError() {
     kls::FillSearchField(criteria.StartContext, "OU=Nowhere.O=Acme");
     QCOMPARE(kls::SearchCatalogs(criteria), std::string());
     QCOMPARE(boxes.shown.size(), std::size_t(2));
-    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(33024));
+    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(kls::txToolTitle));
     QVERIFY(boxes.shown[0].Flags & win::MB_TASKMODAL);
-    QCOMPARE(boxes.shown[1].Text, kls::LoadText(33100));
+    QCOMPARE(boxes.shown[1].Text, kls::LoadText(kls::txNoCatalogFound));
 }
 
 // Choosing while the walk runs stops it; its end closes the dialog with the
@@ -269,7 +270,7 @@ void TestUIFindCatalogs::chooseWhileWalking() {
     QVERIFY(boxes.shown.empty());
     auto* shutDown = Control<vcl::TLabel>(dialog.get(), "LabelShutDownSearch");
     QVERIFY(shutDown->Visible());
-    QCOMPARE(shutDown->Caption(), kls::LoadText(33098));
+    QCOMPARE(shutDown->Caption(), kls::LoadText(kls::txStoppingSearch));
 }
 
 // Cancel after a choice made while the walk runs closes at once with 2. The
@@ -297,7 +298,7 @@ void TestUIFindCatalogs::cancelWhileTerminating() {
     };
     QCOMPARE(kls::SearchCatalogs(Criteria("s*")), kSlave);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].Text, kls::LoadText(33099));
+    QCOMPARE(boxes.shown[0].Text, kls::LoadText(kls::txChooseCatalog));
 }
 
 void TestUIFindCatalogs::stopQuestion_data() {
@@ -317,7 +318,7 @@ void TestUIFindCatalogs::stopQuestion() {
     auto dialog = NewSearchDialog();
     auto* cancel = Control<vcl::TButton>(dialog.get(), "ButtonCancel");
     boxes.answer = [&](const vcl::TMessageBoxRequest& request) {
-        if (request.Text == kls::LoadText(33099))
+        if (request.Text == kls::LoadText(kls::txChooseCatalog))
             Later([cancel] { cancel->Click(); });
         return answer;
     };
@@ -325,9 +326,9 @@ void TestUIFindCatalogs::stopQuestion() {
     QCOMPARE(dialog->Run(Criteria("*")), 2);
 
     QCOMPARE(boxes.shown.size(), std::size_t(2));
-    QCOMPARE(boxes.shown[0].Text, kls::LoadText(33103));
+    QCOMPARE(boxes.shown[0].Text, kls::LoadText(kls::txStopCatalogSearchQuestion));
     QCOMPARE(boxes.shown[0].Flags, win::MB_YESNO | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
-    QCOMPARE(boxes.shown[1].Text, kls::LoadText(33099));
+    QCOMPARE(boxes.shown[1].Text, kls::LoadText(kls::txChooseCatalog));
     QCOMPARE(dialog->CancelRequested(), answer == win::IDYES);
     QCOMPARE(
         QString::fromStdString(Control<vcl::TLabel>(dialog.get(), "LabelContextStr")->Caption()),

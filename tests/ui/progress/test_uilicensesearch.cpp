@@ -4,6 +4,7 @@
 
 #include "discovery/productlist.h"
 #include "host/kit/DFMInDLL.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "progressfixture.h"
 #include "searchfixture.h"
@@ -167,8 +168,8 @@ void TestUILicenseSearch::stopQuestion() {
     QCOMPARE(Run(Criteria("O=Acme", true)), 1);
 
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].Text, kls::LoadText(33095));
-    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(33024));
+    QCOMPARE(boxes.shown[0].Text, kls::LoadText(kls::txStopSearchQuestion));
+    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(kls::txToolTitle));
     QCOMPARE(boxes.shown[0].Flags, win::MB_YESNO | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
     QCOMPARE(
         QString::fromStdString(Control<vcl::TLabel>(FDialog.get(), "LabelContextStr")->Caption()),
@@ -177,7 +178,7 @@ void TestUILicenseSearch::stopQuestion() {
     QCOMPARE(cancel->Enabled(), !stopped);
     QCOMPARE(shutDown->Visible(), stopped);
     if (stopped)
-        QCOMPARE(shutDown->Caption(), kls::LoadText(33098));
+        QCOMPARE(shutDown->Caption(), kls::LoadText(kls::txStoppingSearch));
     QCOMPARE(FDialog->CancelRequested(), stopped);
 }
 
@@ -188,7 +189,7 @@ void TestUILicenseSearch::directoryError() {
     MessageBoxes boxes;
     QCOMPARE(Run(Criteria("OU=Nowhere.O=Acme", true)), 1);
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(33024));
+    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(kls::txToolTitle));
     QVERIFY(boxes.shown[0].Flags & win::MB_TASKMODAL);
     QVERIFY(!boxes.shown[0].Text.empty());
     QCOMPARE(FList->Count(), 0);

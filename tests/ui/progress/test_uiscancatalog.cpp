@@ -5,6 +5,7 @@
 #include "discovery/catalogbinding.h"
 #include "discovery/productlist.h"
 #include "host/kit/DFMInDLL.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "kdscq/catalogstore.h"
 #include "progressfixture.h"
@@ -179,8 +180,8 @@ void TestUIScanCatalog::stopQuestion() {
     QCoreApplication::processEvents();
 
     QCOMPARE(boxes.shown.size(), std::size_t(1));
-    QCOMPARE(boxes.shown[0].Text, kls::LoadText(33095));
-    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(33024));
+    QCOMPARE(boxes.shown[0].Text, kls::LoadText(kls::txStopSearchQuestion));
+    QCOMPARE(boxes.shown[0].Caption, kls::LoadText(kls::txToolTitle));
     QCOMPARE(boxes.shown[0].Flags, win::MB_YESNO | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
     QCOMPARE(Names(*FList), products);
     const bool stopped = answer == win::IDYES;

@@ -1,4 +1,5 @@
 #include "host/kit/DFMInDLL.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "reportfixture.h"
 #include "ui/uioptions.h"
@@ -58,7 +59,7 @@ private slots:
         QCOMPARE(GetDataPoints(), 500);
         auto* explain =
             vcl::RequireComponent<vcl::TControl>(FForm.get(), "MIRLLabelDataPointsExplain");
-        QCOMPARE(explain->GetText(), LoadText(33090));
+        QCOMPARE(explain->GetText(), LoadText(txChartPointsExplanation));
         Run(vcl::mrCancel, [&] { QCOMPARE(UpDown()->Position(), 500); });
     }
 

@@ -1,4 +1,5 @@
 // The objects-not-found window fed through its posted messages.
+#include "host/textids.h"
 #include "host/texts.h"
 #include "searchfixture.h"
 #include "ui/uinotfound.h"
@@ -196,9 +197,9 @@ void TestNotFound::everyActivationAddsTheExplanation() {
     for (int i = 0; i < 3; ++i)
         w.OnActivate(&w);
     QCOMPARE(memo->Lines()->Count(), before + 3);
-    QVERIFY(!LoadText(33096).empty());
+    QVERIFY(!LoadText(txNoUsageDataExplanation).empty());
     for (int i = before; i < before + 3; ++i)
-        QCOMPARE(memo->Lines()->Strings(i), LoadText(33096));
+        QCOMPARE(memo->Lines()->Strings(i), LoadText(txNoUsageDataExplanation));
 }
 
 void TestNotFound::ownerWindowBecomesParent() {

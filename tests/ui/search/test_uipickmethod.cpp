@@ -1,6 +1,7 @@
 // The search method dialog on its real layout: the saved choices, the OK
 // button's state, the directory browser and the catalog finding command.
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "searchfixture.h"
 #include "ui/dsbrowser.h"
@@ -327,7 +328,7 @@ void TestPickMethod::browserAnswersOnlyWhatItHas() {
     // Without a dialog the callback answers nothing.
     FormPickFindLicenseMethod = nullptr;
     count = -1;
-    QCOMPARE(TFormPickFindLicenseMethod::BrowserCallback(
+    QCOMPARE(TFormPickFindLicenseMethod::PickMethodBrowserCallback(
                  0, 514, reinterpret_cast<std::intptr_t>(&count), 0),
              0);
     QCOMPARE(count, -1);
@@ -391,7 +392,7 @@ void TestPickMethod::findCatalogWithoutResultEmptiesCatalog() {
     vcl::SetMessageBoxAnswerer(nullptr);
 
     QCOMPARE(startShown, QStringLiteral("O=Acme"));
-    QCOMPARE(messages, QStringList{QString::fromStdString(LoadText(33100))});
+    QCOMPARE(messages, QStringList{QString::fromStdString(LoadText(txNoCatalogFound))});
     QCOMPARE(d.CatalogDN(), std::string());
     QVERIFY(!ButtonOf(d, "ButtonOk")->Enabled());
     QVERIFY(FormFindCatalogs == nullptr);
