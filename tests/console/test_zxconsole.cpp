@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,9 +11,55 @@ class TestConsole : public QObject {
     Q_OBJECT
 
 private slots:
+    void walksTheTreeAndExits();
     void badInputIsRefused_data();
     void badInputIsRefused();
 };
+
+namespace {
+
+// The answerer first, behind the sanitizer's runtime when there is one,
+// which must come before every other library.
+QString PreloadWalkAnswerer() {
+    const QString runtime = QStringLiteral(KLS_SANITIZER_RUNTIME);
+    const QString answerer = QStringLiteral(KLS_WALK_ANSWERER);
+    return runtime.isEmpty() ? answerer : runtime + ':' + answerer;
+}
+
+} // namespace
+
+// The console loads the library, runs a walk of a small demo tree, and exits
+// cleanly with the main window's result once that window is closed.
+void TestConsole::walksTheTreeAndExits() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess demo;
+    demo.start(QStringLiteral(KLS_MKDEMO), {"--out", dir.path(), "--containers", "12"});
+    QVERIFY(demo.waitForFinished(30000));
+    QCOMPARE(demo.exitCode(), 0);
+
+    QProcess console;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
+        env.remove(variable);
+    env.insert("LD_PRELOAD", PreloadWalkAnswerer());
+    // Freed memory is filled, so that a use of an object already destroyed
+    // at exit crashes whatever the heap's layout.
+    env.insert("GLIBC_TUNABLES", "glibc.malloc.perturb=165");
+    console.setProcessEnvironment(env);
+    console.start(QStringLiteral(KLS_ZXCONSOLE),
+                  {"--data", dir.path(), "--tree", "DEMO_TREE", "--context", "[Root]"});
+    QVERIFY(console.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(console.readAllStandardError());
+    QVERIFY2(console.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    QVERIFY2(console.exitCode() == 2, qPrintable(errors)); // the result of closing the window
+    const QStringList modal = errors.split('\n').filter(QRegularExpression("^modal: "));
+    QCOMPARE(modal, QStringList({"modal: TFormPickFindLicenseMethod", "modal: TFormUILicenseSearch",
+                                 "modal: TFormKLSAuditMain"}));
+    const QRegularExpressionMatch rows = QRegularExpression("audit rows: (\\d+)").match(errors);
+    QVERIFY2(rows.hasMatch() && rows.captured(1).toInt() > 2, qPrintable(errors));
+    QVERIFY2(!errors.contains("message box: "), qPrintable(errors));
+}
 
 void TestConsole::badInputIsRefused_data() {
     QTest::addColumn<QString>("usageDb");
