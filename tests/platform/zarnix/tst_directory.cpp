@@ -392,19 +392,27 @@ void TestDirectory::damagedFiles_data() {
     QTest::newRow("no dn") << root + "objectClass: X\n" << QByteArray(":5: entry without a dn");
     QTest::newRow("dn does not parse") << root + "dn: o=Acme,,\nobjectClass: X\n"
                                        << QByteArray(":5: dn \"o=Acme,,\" does not parse");
-    QTest::newRow("parent missing")
-        << root + "dn: ou=Sales,o=Acme\nobjectClass: X\n"
-        << QByteArray(":5: the parent of \"ou=Sales,o=Acme\" is missing");
-    QTest::newRow("dangling alias")
+    QTest::newRow("bad escape") << root + "dn: o=R\\4x\nobjectClass: X\n"
+                                << QByteArray(":5: dn \"o=R\\4x\" does not parse: bad escape");
+    QTest::newRow("class by URL") << root + "dn: o=A\nobjectClass:< file:///etc/hostname\n"
+                                  << QByteArray(":6: value of \"objectClass\" read from a URL");
+    QTest::newRow("entry below an alias")
         << root + "dn: o=A\nobjectClass: Organization\n\ndn: cn=L,o=A\nobjectClass: "
-                  "Alias\naliasedObjectName: cn=Gone,o=A\n"
-        << QByteArray(":10: alias target \"cn=Gone,o=A\" is missing");
+                  "Alias\naliasedObjectName: o=A\n\ndn: cn=X,cn=L,o=A\nobjectClass: User\n"
+        << QByteArray(":12: an entry below an alias");
+    QTest::newRow("failed search")
+        << root + "dn: o=A\nobjectClass: Organization\n\nsearch: 2\nresult: 4 Size limit exceeded\n"
+        << QByteArray(":9: the export is incomplete");
     QTest::newRow("no root") << QByteArray("dn: o=A\nobjectClass: Organization\n")
                              << QByteArray(": no root entry");
     QTest::newRow("no class") << root + "dn: o=A\ndescription: x\n"
                               << QByteArray(":5: entry \"o=A\" has no objectClass");
     QTest::newRow("twice") << root + "dn: o=A\nobjectClass: O\n\ndn: O=a\nobjectClass: O\n"
                            << QByteArray(":8: a second entry \"O=a\"");
+    QTest::newRow("twice, outside ASCII")
+        << root + "dn: cn=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\nobjectClass: User\n\n"
+                  "dn: cn=\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD\nobjectClass: User\n"
+        << QByteArray(":8: a second entry");
     QTest::newRow("not utf-8") << root + "dn: o=A\nobjectClass: \xFF\n"
                                << QByteArray(":6: value of \"objectClass\" is not UTF-8");
 }
