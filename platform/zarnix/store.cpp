@@ -376,20 +376,38 @@ int Store::FindChild(int parent, const Rdn& rdn) const {
 }
 
 int Store::Find(const Dn& dn, bool dereference, bool dereferenceLast) const {
-    int at = Root;
-    for (std::size_t i = dn.size(); i-- > 0;) {
-        at = FindChild(at, dn[i]);
-        if (at < 0)
-            return -1;
-        const bool last = i == 0;
-        if (At(at).aliasTarget >= 0) {
-            if (!dereference)
-                return last ? at : -1;
+    return FindBelow(Root, dn, dn.size(), dereference, dereferenceLast);
+}
+
+// Siblings whose names read the same in the code page (names outside it)
+// are tried in turn, so that a full name reaches the entry that has it.
+int Store::FindBelow(int at, const Dn& dn, std::size_t remaining, bool dereference,
+                     bool dereferenceLast) const {
+    if (remaining == 0)
+        return at;
+    const Rdn& rdn = dn[remaining - 1];
+    const bool last = remaining == 1;
+    const auto it = At(at).childIndex.find(KeyOf(rdn));
+    if (it == At(at).childIndex.end())
+        return -1;
+    for (const int child : it->second) {
+        if (!SameRdn(rdn, At(child).rdn))
+            continue;
+        int next = child;
+        if (At(child).aliasTarget >= 0) {
+            if (!dereference) {
+                if (last)
+                    return child;
+                continue;
+            }
             if (!last || dereferenceLast)
-                at = At(at).aliasTarget;
+                next = At(child).aliasTarget;
         }
+        const int found = FindBelow(next, dn, remaining - 1, dereference, dereferenceLast);
+        if (found >= 0)
+            return found;
     }
-    return at;
+    return -1;
 }
 
 Dn Store::FullDn(int index) const {

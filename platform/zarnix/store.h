@@ -59,6 +59,9 @@ public:
     static std::string KeyOf(const Rdn& rdn);
 
 private:
+    int FindBelow(int at, const Dn& dn, std::size_t remaining, bool dereference,
+                  bool dereferenceLast) const;
+
     std::string FTreeName;
     std::vector<Entry> FEntries;
     std::vector<StoreWarning> FWarnings;

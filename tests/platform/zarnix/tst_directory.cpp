@@ -93,6 +93,7 @@ private slots:
     void names_data();
     void names();
     void readObjectInfo();
+    void namesAlikeInTheCodePage();
     void resultsNeverOverrun();
     void damagedFiles_data();
     void damagedFiles();
@@ -363,6 +364,30 @@ void TestDirectory::readObjectInfo() {
     std::strcpy(name, "[Root]");
     QCOMPARE(ZXDSReadObjectInfo(ctx.h, name, name, &info), 0);
     QCOMPARE(QByteArray(info.baseClass), QByteArray("Tree"));
+}
+
+// Two units whose names differ only outside the code page (under 1252 both
+// read "????") are both kept, and a full name reaches what lies below either.
+void TestDirectory::namesAlikeInTheCodePage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.ldif"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("dn:\nobjectClass: Tree\ntreeName: T\n\ndn: o=A\nobjectClass: Organization\n\n"
+               "dn: cn=First,ou=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD,o=A\nobjectClass: User\n\n"
+               "dn: cn=Second,ou=\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80,o=A\nobjectClass: User\n");
+    file.close();
+    qputenv("ZX_DIRECTORY", QFile::encodeName(path));
+    Ctx ctx;
+    QCOMPARE(ListAll(ctx.h, "O=A", nullptr).size(), 2);
+    const std::string second =
+        "CN=Second.OU=" + win::AnsiFromUtf8("\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80") + ".O=A";
+    char name[ZX_MAX_DN_BYTES + 1];
+    std::strcpy(name, second.c_str());
+    ZXObjectInfo info;
+    QCOMPARE(ZXDSReadObjectInfo(ctx.h, name, name, &info), 0);
+    QCOMPARE(QByteArray(name), QByteArray(second.c_str()));
+    QCOMPARE(QByteArray(info.baseClass), QByteArray("User"));
 }
 
 void TestDirectory::resultsNeverOverrun() {
