@@ -165,9 +165,11 @@ struct Pending {
     std::string baseClass;              // UTF-8
     std::uint32_t attributeCount = 0;   // distinct attribute types
     const LdifRecord* record = nullptr; // none for a missing parent
-    int aliasTarget = -1;
-    bool skipped = false; // an alias that resolves nowhere
+    int aliasTarget = -1;               // or kRootTarget
+    bool skipped = false;               // an alias that resolves nowhere
 };
+
+constexpr int kRootTarget = -2; // an alias of the root
 
 // The base class and the number of attribute types of a record. Only the
 // objectClass values are read: the others may hold anything (photos,
@@ -286,6 +288,10 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
         std::string reason;
         if (!ParseLdapDn(targetText, targetDn, reason))
             throw LdifError(target->line, "aliasedObjectName does not parse: " + reason);
+        if (targetDn.empty()) {
+            entry.aliasTarget = kRootTarget;
+            continue;
+        }
         const auto found = byKey.find(DnKey(targetDn.begin(), targetDn.end()));
         if (found == byKey.end()) {
             entry.skipped = true;
@@ -325,7 +331,9 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
         if (entry.baseClass.size() > ZX_MAX_CLASS_BYTES)
             throw LdifError(line, "class name longer than 65 bytes");
         entry.attributeCount = from.attributeCount;
-        if (from.aliasTarget >= 0)
+        if (from.aliasTarget == kRootTarget)
+            entry.aliasTarget = Root;
+        else if (from.aliasTarget >= 0)
             entry.aliasTarget = entryOf[static_cast<std::size_t>(from.aliasTarget)];
     }
 
