@@ -18,12 +18,21 @@ private slots:
 
 namespace {
 
-// The answerer first, behind the sanitizer's runtime when there is one,
-// which must come before every other library.
-QString PreloadWalkAnswerer() {
-    const QString runtime = QStringLiteral(KLS_SANITIZER_RUNTIME);
-    const QString answerer = QStringLiteral(KLS_WALK_ANSWERER);
-    return runtime.isEmpty() ? answerer : runtime + ':' + answerer;
+// The test's environment without the stores, with the walk answerer.
+QProcessEnvironment WalkEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
+        env.remove(variable);
+    env.insert("LD_PRELOAD", QStringLiteral(KLS_WALK_ANSWERER));
+    // A sanitized console wants its runtime loaded first; the answerer loads
+    // before it and replaces nothing the runtime intercepts.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') +
+                                   QStringLiteral("verify_asan_link_order=0"));
+    // Freed memory is filled, so that a use of an object already destroyed
+    // at exit crashes whatever the heap's layout.
+    env.insert("GLIBC_TUNABLES", "glibc.malloc.perturb=165");
+    return env;
 }
 
 } // namespace
@@ -39,14 +48,7 @@ void TestConsole::walksTheTreeAndExits() {
     QCOMPARE(demo.exitCode(), 0);
 
     QProcess console;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
-        env.remove(variable);
-    env.insert("LD_PRELOAD", PreloadWalkAnswerer());
-    // Freed memory is filled, so that a use of an object already destroyed
-    // at exit crashes whatever the heap's layout.
-    env.insert("GLIBC_TUNABLES", "glibc.malloc.perturb=165");
-    console.setProcessEnvironment(env);
+    console.setProcessEnvironment(WalkEnvironment());
     console.start(QStringLiteral(KLS_ZXCONSOLE),
                   {"--data", dir.path(), "--tree", "DEMO_TREE", "--context", "[Root]"});
     QVERIFY(console.waitForFinished(60000));
