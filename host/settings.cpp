@@ -5,8 +5,11 @@
 #include "vcl/format.h"
 #include "vcl/registry.h"
 #include "vcl/stringlist.h"
+#include "win/codepage.h"
 #include "win/messagebox.h"
 #include "win/registry.h"
+#include "zarnix/zxerrors.h"
+#include "zarnix/zxstore.h"
 
 #include <iterator>
 
@@ -172,7 +175,13 @@ bool ShowDirectoryError(win::HWND Window, std::int32_t Code, const char* Name) {
                    win::IDYES;
         }
     }
-    const std::string text = vcl::Format(LoadText(txDirectoryListFailed), {Code});
+    std::string text = vcl::Format(LoadText(txDirectoryListFailed), {Code});
+    // A directory file that cannot be read: its file, line and fault, which
+    // the status alone does not tell.
+    char reason[512] = {};
+    if (Code == ZX_ERR_DATABASE_FORMAT &&
+        ZXStoreStatus(reason, sizeof reason) == ZX_ERR_DATABASE_FORMAT && reason[0] != '\0')
+        text += "\n\n" + win::AnsiFromUtf8(reason);
     win::MessageBoxA(Window, text.c_str(), caption.c_str(),
                      win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
     return false;

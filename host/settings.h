@@ -51,7 +51,8 @@ void FreeListAndObjects(std::unique_ptr<vcl::TStringList>& List);
 
 // Reports a directory listing that failed. For the statuses after which a
 // walk can sensibly go on the user is asked whether to continue (true for
-// Yes); every other status is shown with an OK button and gives false.
+// Yes); every other status is shown with an OK button and gives false. A
+// directory file that cannot be read is shown with its file, line and fault.
 bool ShowDirectoryError(win::HWND Window, std::int32_t Code, const char* Name);
 
 } // namespace kls

@@ -18,8 +18,17 @@ struct Loaded {
     int loads = 0;
 };
 
-std::mutex gMutex;
-std::map<HMODULE, Loaded> gLibraries;
+struct LibraryTable {
+    std::mutex mutex;
+    std::map<HMODULE, Loaded> loaded;
+};
+
+// Never destroyed: FreeLibrary is called from unload handlers, which a
+// process exit runs after the static objects are gone.
+LibraryTable& Libraries() {
+    static LibraryTable* const table = new LibraryTable;
+    return *table;
+}
 
 // The shared object behind one of the library names the system loads.
 QString SharedObjectFor(const char* fileName) {
@@ -64,15 +73,16 @@ HMODULE LoadLibraryA(const char* fileName) {
             std::fprintf(stderr, "LoadLibrary: %s\n", dlerror());
             continue;
         }
-        std::lock_guard lock(gMutex);
-        for (auto& [handle, loaded] : gLibraries) {
+        LibraryTable& libraries = Libraries();
+        std::lock_guard lock(libraries.mutex);
+        for (auto& [handle, loaded] : libraries.loaded) {
             if (loaded.dl == dl) {
                 ++loaded.loads;
                 return handle;
             }
         }
         const HMODULE handle = detail::NextModuleHandle();
-        gLibraries[handle] = Loaded{dl, 1};
+        libraries.loaded[handle] = Loaded{dl, 1};
         return handle;
     }
     return 0;
@@ -81,21 +91,23 @@ HMODULE LoadLibraryA(const char* fileName) {
 FARPROC GetProcAddress(HMODULE module, const char* procName) {
     if (procName == nullptr)
         return nullptr;
-    std::lock_guard lock(gMutex);
-    auto it = gLibraries.find(module);
-    if (it == gLibraries.end())
+    LibraryTable& libraries = Libraries();
+    std::lock_guard lock(libraries.mutex);
+    auto it = libraries.loaded.find(module);
+    if (it == libraries.loaded.end())
         return nullptr;
     return reinterpret_cast<FARPROC>(dlsym(it->second.dl, procName));
 }
 
 BOOL FreeLibrary(HMODULE module) {
-    std::lock_guard lock(gMutex);
-    auto it = gLibraries.find(module);
-    if (it == gLibraries.end())
+    LibraryTable& libraries = Libraries();
+    std::lock_guard lock(libraries.mutex);
+    auto it = libraries.loaded.find(module);
+    if (it == libraries.loaded.end())
         return 0;
     dlclose(it->second.dl);
     if (--it->second.loads == 0)
-        gLibraries.erase(it);
+        libraries.loaded.erase(it);
     return 1;
 }
 

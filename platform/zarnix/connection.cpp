@@ -19,9 +19,18 @@ namespace {
 
 constexpr uint32_t kPrimaryReference = 1;
 
-std::mutex connectionsMutex;
-std::map<uint32_t, bool> connections; // open handles; the value: opened by name
-uint32_t nextHandle = 1;
+struct ConnectionTable {
+    std::mutex mutex;
+    std::map<uint32_t, bool> open; // the value: opened by name
+    uint32_t nextHandle = 1;
+};
+
+// Never destroyed: connections are closed from unload handlers, which a
+// process exit runs after the static objects are gone.
+ConnectionTable& Connections() {
+    static ConnectionTable* const table = new ConnectionTable;
+    return *table;
+}
 
 bool DirectoryConfigured() {
     const char* env = std::getenv("ZX_DIRECTORY");
@@ -29,15 +38,17 @@ bool DirectoryConfigured() {
 }
 
 int32_t Open(bool byName, uint32_t* handle) {
-    std::lock_guard lock(connectionsMutex);
-    *handle = nextHandle++;
-    connections[*handle] = byName;
+    ConnectionTable& connections = Connections();
+    std::lock_guard lock(connections.mutex);
+    *handle = connections.nextHandle++;
+    connections.open[*handle] = byName;
     return ZX_SUCCESS;
 }
 
 bool IsOpen(uint32_t handle) {
-    std::lock_guard lock(connectionsMutex);
-    return connections.count(handle) == 1;
+    ConnectionTable& connections = Connections();
+    std::lock_guard lock(connections.mutex);
+    return connections.open.count(handle) == 1;
 }
 
 } // namespace
@@ -117,8 +128,9 @@ int32_t ZXCCGetConnInfo(uint32_t handle, uint32_t item, size_t size, void* value
 }
 
 int32_t ZXCCCloseConn(uint32_t handle) {
-    std::lock_guard lock(connectionsMutex);
-    return connections.erase(handle) == 1 ? ZX_SUCCESS : ZX_INVALID_CONN_HANDLE;
+    ConnectionTable& connections = Connections();
+    std::lock_guard lock(connections.mutex);
+    return connections.open.erase(handle) == 1 ? ZX_SUCCESS : ZX_INVALID_CONN_HANDLE;
 }
 
 int32_t ZXGetFileServerUTCTime(uint32_t connection, int32_t* seconds) {

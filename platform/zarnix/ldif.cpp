@@ -65,27 +65,16 @@ LdifAttribute ParseAttribute(const LogicalLine& line) {
     attr.type = line.text.substr(0, sep);
     attr.line = line.line;
     std::size_t at = sep + 1;
-    const bool base64 = at < line.text.size() && line.text[at] == ':';
-    if (at < line.text.size() && line.text[at] == '<')
-        throw LdifError(line.line, "values read from a URL are not supported");
-    if (base64)
+    if (at < line.text.size() && line.text[at] == ':') {
+        attr.form = LdifAttribute::Form::Base64;
         ++at;
+    } else if (at < line.text.size() && line.text[at] == '<') {
+        attr.form = LdifAttribute::Form::Url;
+        ++at;
+    }
     while (at < line.text.size() && line.text[at] == ' ')
         ++at;
-    const std::string_view value = std::string_view(line.text).substr(at);
-    if (base64) {
-        const auto decoded = QByteArray::fromBase64Encoding(
-            QByteArray(value.data(), static_cast<qsizetype>(value.size())),
-            QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            throw LdifError(line.line, "bad base64 value of \"" + attr.type + "\"");
-        attr.value.assign(decoded.decoded.constData(),
-                          static_cast<std::size_t>(decoded.decoded.size()));
-    } else {
-        attr.value.assign(value);
-    }
-    if (!QUtf8StringView(attr.value).isValidUtf8())
-        throw LdifError(line.line, "value of \"" + attr.type + "\" is not UTF-8");
+    attr.value = line.text.substr(at);
     return attr;
 }
 
@@ -93,9 +82,51 @@ bool IsType(const std::string& type, const char* name) {
     return SameTextNoCase(type, name);
 }
 
+// The lines a search tool writes after the entries: "search: <n>" and
+// "result: <code> <text>" (with "matchedDN:" or "text:" on a failure). A
+// failed search exported only part of the directory.
+void CheckSearchResult(const std::vector<LogicalLine>& lines, std::size_t& i) {
+    for (; i < lines.size() && !lines[i].text.empty(); ++i) {
+        const LdifAttribute attr = ParseAttribute(lines[i]);
+        if (!IsType(attr.type, "result"))
+            continue;
+        const std::string result = TextOf(attr);
+        if (result != "0" && result.rfind("0 ", 0) != 0)
+            throw LdifError(attr.line,
+                            "the export is incomplete: the search ended with \"" + result + "\"");
+    }
+}
+
 } // namespace
 
+std::string TextOf(const LdifAttribute& attribute) {
+    std::string text;
+    switch (attribute.form) {
+    case LdifAttribute::Form::Url:
+        throw LdifError(attribute.line,
+                        "value of \"" + attribute.type + "\" read from a URL: not supported");
+    case LdifAttribute::Form::Base64: {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            QByteArray(attribute.value.data(), static_cast<qsizetype>(attribute.value.size())),
+            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw LdifError(attribute.line, "bad base64 value of \"" + attribute.type + "\"");
+        text.assign(decoded.decoded.constData(), static_cast<std::size_t>(decoded.decoded.size()));
+        break;
+    }
+    case LdifAttribute::Form::Text:
+        text = attribute.value;
+        break;
+    }
+    if (!QUtf8StringView(text).isValidUtf8())
+        throw LdifError(attribute.line, "value of \"" + attribute.type + "\" is not UTF-8");
+    return text;
+}
+
 std::vector<LdifRecord> ParseLdif(std::string_view text) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+        text.remove_prefix(byteOrderMark.size());
     const std::vector<LogicalLine> lines = UnfoldLines(text);
     std::vector<LdifRecord> records;
     bool firstRecord = true;
@@ -104,19 +135,24 @@ std::vector<LdifRecord> ParseLdif(std::string_view text) {
             ++i;
             continue;
         }
-        LdifAttribute head = ParseAttribute(lines[i]);
+        const LdifAttribute head = ParseAttribute(lines[i]);
         if (firstRecord && IsType(head.type, "version")) {
-            if (head.value != "1")
-                throw LdifError(head.line, "unsupported LDIF version \"" + head.value + "\"");
+            const std::string version = TextOf(head);
+            if (version != "1")
+                throw LdifError(head.line, "unsupported LDIF version \"" + version + "\"");
             firstRecord = false;
             ++i;
             continue;
         }
         firstRecord = false;
+        if (IsType(head.type, "search")) {
+            CheckSearchResult(lines, i);
+            continue;
+        }
         if (!IsType(head.type, "dn"))
             throw LdifError(head.line, "entry without a dn");
         LdifRecord record;
-        record.dn = std::move(head.value);
+        record.dn = TextOf(head);
         record.line = head.line;
         for (++i; i < lines.size() && !lines[i].text.empty(); ++i) {
             LdifAttribute attr = ParseAttribute(lines[i]);

@@ -1,6 +1,8 @@
 #pragma once
 // Reader of LDIF content records (RFC 2849): comments, folded lines,
-// "attr: value" and "attr:: base64" lines, records separated by blank lines.
+// "attr: value", "attr:: base64" and "attr:< URL" lines, records separated
+// by blank lines. Values stay as written until a reader asks for their text,
+// so that attributes nobody reads (photos, certificates) are never decoded.
 
 #include <stdexcept>
 #include <string>
@@ -10,8 +12,10 @@
 namespace zx {
 
 struct LdifAttribute {
+    enum class Form { Text, Base64, Url };
     std::string type;
-    std::string value; // UTF-8
+    std::string value; // as written: the text, the base64 or the URL
+    Form form = Form::Text;
     int line = 0;
 };
 
@@ -31,6 +35,12 @@ private:
 };
 
 // The records of an LDIF text; a malformed one raises LdifError with its line.
+// A byte-order mark at the start and the result lines that a search tool
+// writes after the entries ("search:", "result: 0 Success") are passed over.
 std::vector<LdifRecord> ParseLdif(std::string_view text);
+
+// The UTF-8 text of a value; raises LdifError for bad base64, bytes that are
+// not UTF-8, or a value given by URL (which is never opened).
+std::string TextOf(const LdifAttribute& attribute);
 
 } // namespace zx

@@ -104,8 +104,9 @@ bool ParseLdapDn(std::string_view text, Dn& dn, std::string& reason) {
                 if (h1 >= 0 && h2 >= 0) {
                     value.push_back(static_cast<char>(h1 * 16 + h2));
                     i += 2;
-                } else if (std::string_view(",=+<>#;\\\" ").find(text[i + 1]) !=
-                           std::string_view::npos) {
+                } else if (h1 < 0) {
+                    // An escaped character outside RFC 4514's specials (such as
+                    // "\&") stands for itself, as parsers of that form take it.
                     value.push_back(text[i + 1]);
                     ++i;
                 } else {

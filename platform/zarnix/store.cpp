@@ -6,33 +6,125 @@
 #include "zxdir.h"
 
 #include <QFile>
+#include <QString>
 #include <algorithm>
 #include <unordered_map>
 
 namespace zx {
 namespace {
 
-// Classes whose entries hold others even when the file lists none below them.
+// The classes the system knows, in its own spelling; the first ones are the
+// classes whose entries hold others even when the file lists none below them.
+constexpr const char* kKnownClasses[] = {"Tree",
+                                         "Country",
+                                         "Organization",
+                                         "Organizational Unit",
+                                         "Locality",
+                                         "KLS:Product Container",
+                                         "KLSProduct",
+                                         "KDSCat:Master Catalog",
+                                         "KDSCat:Slave Catalog",
+                                         "KDSCat:Catalog",
+                                         "User",
+                                         "Alias"};
+constexpr std::size_t kContainerClasses = 7;
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Class names alike but for case and blanks: LDAP spells "Organizational
+// Unit" as "organizationalUnit".
+bool SameClass(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
+        while (i < a.size() && a[i] == ' ')
+            ++i;
+        while (j < b.size() && b[j] == ' ')
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        if (AsciiLower(a[i++]) != AsciiLower(b[j++]))
+            return false;
+    }
+}
+
+const char* KnownClass(std::string_view cls) {
+    for (const char* known : kKnownClasses) {
+        if (SameClass(cls, known))
+            return known;
+    }
+    return nullptr;
+}
+
 bool IsContainerClass(const std::string& cls) {
-    static const char* const classes[] = {"Tree",         "Country",
-                                          "Organization", "Organizational Unit",
-                                          "Locality",     "KLS:Product Container",
-                                          "KLSProduct"};
-    for (const char* c : classes) {
-        if (SameTextNoCase(cls, c))
+    for (std::size_t i = 0; i < kContainerClasses; ++i) {
+        if (SameTextNoCase(cls, kKnownClasses[i]))
             return true;
     }
     return false;
 }
 
-// Key of a full dn for finding parents and alias targets while reading.
-std::string DnKey(const Dn& dn) {
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The base class among the objectClass values, whatever their order: the
+// last class the system knows, else the last one other than "top".
+std::string BaseClassOf(const std::vector<std::string>& values) {
+    const char* known = nullptr;
+    std::string other;
+    for (const std::string& value : values) {
+        if (const char* k = KnownClass(value))
+            known = k;
+        else if (!SameTextNoCase(value, "top"))
+            other = value;
+    }
+    if (known != nullptr)
+        return known;
+    return other.empty() && !values.empty() ? values.back() : other;
+}
+
+// The class of an entry that the file lacks above its entries (the base of
+// an exported subtree has its parents elsewhere), by its naming type.
+std::string ClassOfMissingParent(const Rdn& rdn) {
+    const std::string& type = rdn.front().type;
+    if (type == "O")
+        return "Organization";
+    if (type == "C")
+        return "Country";
+    if (type == "L")
+        return "Locality";
+    return "Organizational Unit";
+}
+
+// A UTF-8 text folded for comparison without case.
+std::string Folded(const std::string& utf8) {
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                .toCaseFolded()
+                .toUtf8()
+                .toStdString();
+    }
+    std::string folded = utf8;
+    std::transform(folded.begin(), folded.end(), folded.begin(), AsciiLower);
+    return folded;
+}
+
+// Key of a full dn, from the file's own (UTF-8) names: parents, alias targets
+// and duplicates are found by it, however the names convert to the code page.
+std::string DnKey(Dn::const_iterator from, Dn::const_iterator to) {
     std::string key;
-    for (const Rdn& rdn : dn) {
-        for (const Ava& ava : rdn) {
-            key += UpperText(ava.type);
+    for (; from != to; ++from) {
+        for (const Ava& ava : *from) {
+            key += Folded(ava.type);
             key += '\x1F';
-            key += UpperText(ava.value);
+            key += Folded(ava.value);
             key += '\x1E';
         }
         key += '\x1D';
@@ -49,15 +141,61 @@ std::string Ansi(const std::string& utf8) {
     return utf8;
 }
 
-// An LDAP dn with its values in the current code page.
-bool ParseAnsiDn(std::string_view text, Dn& dn, std::string& reason) {
-    if (!ParseLdapDn(text, dn, reason))
-        return false;
+Dn AnsiDn(Dn dn) {
     for (Rdn& rdn : dn) {
         for (Ava& ava : rdn)
             ava.value = Ansi(ava.value);
     }
-    return true;
+    return dn;
+}
+
+const LdifAttribute* AttributeOf(const LdifRecord& record, const char* type) {
+    for (const LdifAttribute& attr : record.attributes) {
+        if (SameTextNoCase(attr.type, type))
+            return &attr;
+    }
+    return nullptr;
+}
+
+// An entry while the file is read.
+struct Pending {
+    Dn dn;                              // UTF-8 values, leaf first
+    std::string key;                    // DnKey of dn
+    int parent = -1;                    // -1: the root
+    std::string baseClass;              // UTF-8
+    std::uint32_t attributeCount = 0;   // distinct attribute types
+    const LdifRecord* record = nullptr; // none for a missing parent
+    int aliasTarget = -1;               // or kRootTarget
+    bool skipped = false;               // an alias that resolves nowhere
+};
+
+constexpr int kRootTarget = -2; // an alias of the root
+
+// The base class and the number of attribute types of a record. Only the
+// objectClass values are read: the others may hold anything (photos,
+// certificates, values by URL) and stay as written.
+void ReadAttributes(const LdifRecord& record, std::string& baseClass, std::uint32_t& count) {
+    std::vector<std::string> classes;
+    std::vector<std::string> types;
+    for (const LdifAttribute& attr : record.attributes) {
+        if (SameTextNoCase(attr.type, "objectClass")) {
+            std::string cls = Trimmed(TextOf(attr));
+            if (!cls.empty())
+                classes.push_back(std::move(cls));
+        }
+        if (std::find_if(types.begin(), types.end(), [&](const std::string& t) {
+                return SameTextNoCase(t, attr.type);
+            }) == types.end())
+            types.push_back(attr.type);
+    }
+    baseClass = BaseClassOf(classes);
+    count = static_cast<std::uint32_t>(types.size());
+    if (baseClass.empty())
+        throw LdifError(record.line, "entry \"" + record.dn + "\" has no objectClass");
+}
+
+bool IsAlias(const Pending& entry) {
+    return SameTextNoCase(entry.baseClass, "Alias");
 }
 
 } // namespace
@@ -71,114 +209,162 @@ std::string Store::KeyOf(const Rdn& rdn) {
     return key;
 }
 
-std::shared_ptr<const Store> Store::Load(const std::string& path) {
+std::shared_ptr<const Store> Store::Load(const std::string& path, const std::string& treeName) {
     QFile file(QString::fromLocal8Bit(path.c_str()));
     if (!file.open(QIODevice::ReadOnly))
         throw LdifError(0, "cannot open: " + file.errorString().toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw LdifError(0, "cannot read: " + file.errorString().toStdString());
-    return FromText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return FromText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    treeName);
 }
 
-std::shared_ptr<const Store> Store::FromText(std::string_view text) {
+std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::string& treeName) {
     const std::vector<LdifRecord> records = ParseLdif(text);
     auto store = std::make_shared<Store>();
-    std::vector<Dn> dns;                 // components of each entry
-    std::vector<const LdifRecord*> from; // its record
-    std::unordered_map<std::string, int> byDn;
-    std::vector<std::string> parentKeys{std::string()};
-    store->FEntries.emplace_back(); // the root, filled from its record
-    dns.emplace_back();
-    from.push_back(nullptr);
-    byDn[DnKey({})] = Root;
+    const LdifRecord* root = nullptr;
+    std::vector<Pending> pending;
+    std::unordered_map<std::string, int> byKey;
 
     for (const LdifRecord& record : records) {
         Dn dn;
         std::string reason;
-        if (!ParseAnsiDn(record.dn, dn, reason))
+        if (!ParseLdapDn(record.dn, dn, reason))
             throw LdifError(record.line, "dn \"" + record.dn + "\" does not parse: " + reason);
-        int index = Root;
-        if (!dn.empty()) {
-            std::string key = DnKey(dn);
-            // Keys run leaf first, so the parent's key is this one without the leaf's part.
-            parentKeys.push_back(key.substr(DnKey({dn.front()}).size()));
-            const auto [it, added] = byDn.emplace(std::move(key), static_cast<int>(dns.size()));
-            if (!added)
-                throw LdifError(record.line, "a second entry \"" + record.dn + "\"");
-            index = it->second;
-            store->FEntries.emplace_back();
-            dns.push_back(dn);
-            from.push_back(&record);
-        } else {
-            if (from[Root] != nullptr)
+        if (dn.empty()) {
+            if (root != nullptr)
                 throw LdifError(record.line, "a second root entry");
-            from[Root] = &record;
+            root = &record;
+            continue;
         }
-        Entry& entry = store->FEntries[static_cast<std::size_t>(index)];
-        std::vector<std::string> types;
-        for (const LdifAttribute& attr : record.attributes) {
-            if (SameTextNoCase(attr.type, "objectClass"))
-                entry.baseClass = Ansi(attr.value);
-            if (std::find_if(types.begin(), types.end(), [&](const std::string& t) {
-                    return SameTextNoCase(t, attr.type);
-                }) == types.end())
-                types.push_back(attr.type);
+        Pending entry;
+        entry.key = DnKey(dn.begin(), dn.end());
+        entry.dn = std::move(dn);
+        entry.record = &record;
+        ReadAttributes(record, entry.baseClass, entry.attributeCount);
+        if (!byKey.emplace(entry.key, static_cast<int>(pending.size())).second)
+            throw LdifError(record.line, "a second entry \"" + record.dn + "\"");
+        pending.push_back(std::move(entry));
+    }
+
+    // Parents; one the file lacks is supplied as a plain container, which
+    // finds its own parent in turn.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].dn.size() == 1)
+            continue;
+        // Keys run leaf first, so the parent's key is this one without the leaf's part.
+        const Dn& dn = pending[i].dn;
+        std::string key = pending[i].key.substr(DnKey(dn.begin(), dn.begin() + 1).size());
+        const auto [it, added] = byKey.emplace(key, static_cast<int>(pending.size()));
+        pending[i].parent = it->second;
+        if (added) {
+            Pending parent;
+            parent.dn.assign(dn.begin() + 1, dn.end());
+            parent.key = std::move(key);
+            parent.baseClass = ClassOfMissingParent(parent.dn.front());
+            pending.push_back(std::move(parent));
         }
-        entry.attributeCount = static_cast<std::uint32_t>(types.size());
-        if (entry.baseClass.empty())
-            throw LdifError(record.line, "entry \"" + record.dn + "\" has no objectClass");
+    }
+
+    // Aliases. One whose target is not in the file (an export of part of a
+    // directory) is left out with a warning.
+    for (Pending& entry : pending) {
+        if (entry.parent >= 0 && IsAlias(pending[static_cast<std::size_t>(entry.parent)]))
+            throw LdifError(entry.record != nullptr ? entry.record->line : 0,
+                            "an entry below an alias");
+        if (entry.record == nullptr || !IsAlias(entry))
+            continue;
+        const LdifRecord& record = *entry.record;
+        const LdifAttribute* target = AttributeOf(record, "aliasedObjectName");
+        if (target == nullptr) {
+            entry.skipped = true;
+            store->FWarnings.push_back(
+                {record.line, "alias \"" + record.dn + "\" without aliasedObjectName left out"});
+            continue;
+        }
+        const std::string targetText = TextOf(*target);
+        Dn targetDn;
+        std::string reason;
+        if (!ParseLdapDn(targetText, targetDn, reason))
+            throw LdifError(target->line, "aliasedObjectName does not parse: " + reason);
+        if (targetDn.empty()) {
+            entry.aliasTarget = kRootTarget;
+            continue;
+        }
+        const auto found = byKey.find(DnKey(targetDn.begin(), targetDn.end()));
+        if (found == byKey.end()) {
+            entry.skipped = true;
+            store->FWarnings.push_back({target->line, "alias \"" + record.dn + "\" left out: \"" +
+                                                          targetText + "\" is not in the file"});
+            continue;
+        }
+        if (IsAlias(pending[static_cast<std::size_t>(found->second)]))
+            throw LdifError(record.line, "alias of an alias");
+        entry.aliasTarget = found->second;
+    }
+
+    // The entries, the root first and then in file order.
+    std::vector<int> entryOf(pending.size(), -1);
+    store->FEntries.emplace_back();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i].skipped) {
+            entryOf[i] = static_cast<int>(store->FEntries.size());
+            store->FEntries.emplace_back();
+        }
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Pending& from = pending[i];
+        if (from.skipped)
+            continue;
+        Entry& entry = store->FEntries[static_cast<std::size_t>(entryOf[i])];
+        const int line = from.record != nullptr ? from.record->line : 0;
+        const Dn dn = AnsiDn(from.dn);
+        const std::string name = FormatClientName(dn, false);
+        if (name.size() > ZX_MAX_DN_BYTES)
+            throw LdifError(line, "the name of \"" +
+                                      (from.record != nullptr ? from.record->dn : name) +
+                                      "\" is longer than 514 bytes");
+        entry.rdn = dn.front();
+        entry.parent = from.parent < 0 ? Root : entryOf[static_cast<std::size_t>(from.parent)];
+        entry.baseClass = Ansi(from.baseClass);
         if (entry.baseClass.size() > ZX_MAX_CLASS_BYTES)
-            throw LdifError(record.line, "class name longer than 65 bytes");
-        if (!dn.empty())
-            entry.rdn = dn.front();
+            throw LdifError(line, "class name longer than 65 bytes");
+        entry.attributeCount = from.attributeCount;
+        if (from.aliasTarget == kRootTarget)
+            entry.aliasTarget = Root;
+        else if (from.aliasTarget >= 0)
+            entry.aliasTarget = entryOf[static_cast<std::size_t>(from.aliasTarget)];
     }
 
-    const LdifRecord* root = from[Root];
-    if (root == nullptr)
-        throw LdifError(0, "no root entry (an entry with an empty dn)");
-    for (const LdifAttribute& attr : root->attributes) {
-        if (SameTextNoCase(attr.type, "treeName"))
-            store->FTreeName = Ansi(attr.value);
+    // The root: its own record, or the tree name of the setting.
+    Entry& rootEntry = store->FEntries[Root];
+    if (root != nullptr) {
+        std::string rootClass;
+        ReadAttributes(*root, rootClass, rootEntry.attributeCount);
+        rootEntry.baseClass = Ansi(rootClass);
+        if (rootEntry.baseClass.size() > ZX_MAX_CLASS_BYTES)
+            throw LdifError(root->line, "class name longer than 65 bytes");
+        if (const LdifAttribute* name = AttributeOf(*root, "treeName"))
+            store->FTreeName = Ansi(TextOf(*name));
+    } else {
+        rootEntry.baseClass = "Tree";
     }
+    if (store->FTreeName.empty())
+        store->FTreeName = treeName;
+    if (store->FTreeName.empty() && root == nullptr)
+        throw LdifError(0, "no root entry (an entry with an empty dn) and no tree name "
+                           "(ZX_TREE_NAME) to take instead");
     if (store->FTreeName.empty() || store->FTreeName.size() > ZX_MAX_TREE_BYTES)
-        throw LdifError(root->line, "the root entry needs a treeName of 1 to 32 bytes");
+        throw LdifError(root != nullptr ? root->line : 0,
+                        "the tree name must be 1 to 32 bytes (treeName of the root entry, or "
+                        "ZX_TREE_NAME)");
 
-    // Parents, aliases and names, now that every entry is known.
-    for (std::size_t i = 1; i < store->FEntries.size(); ++i) {
-        Entry& entry = store->FEntries[i];
-        const LdifRecord& record = *from[i];
-        const auto parent = byDn.find(parentKeys[i]);
-        if (parent == byDn.end())
-            throw LdifError(record.line, "the parent of \"" + record.dn + "\" is missing");
-        entry.parent = parent->second;
-        if (FormatClientName(dns[i], false).size() > ZX_MAX_DN_BYTES)
-            throw LdifError(record.line,
-                            "the name of \"" + record.dn + "\" is longer than 514 bytes");
-        if (SameTextNoCase(entry.baseClass, "Alias")) {
-            const auto target = std::find_if(
-                record.attributes.begin(), record.attributes.end(),
-                [](const LdifAttribute& a) { return SameTextNoCase(a.type, "aliasedObjectName"); });
-            Dn targetDn;
-            std::string reason;
-            if (target == record.attributes.end())
-                throw LdifError(record.line, "alias without aliasedObjectName");
-            if (!ParseAnsiDn(target->value, targetDn, reason))
-                throw LdifError(target->line, "aliasedObjectName does not parse: " + reason);
-            const auto found = byDn.find(DnKey(targetDn));
-            if (found == byDn.end())
-                throw LdifError(target->line, "alias target \"" + target->value + "\" is missing");
-            entry.aliasTarget = found->second;
-        }
-    }
     for (std::size_t i = 1; i < store->FEntries.size(); ++i) {
         Entry& entry = store->FEntries[i];
         Entry& parent = store->FEntries[static_cast<std::size_t>(entry.parent)];
         parent.children.push_back(static_cast<int>(i));
         parent.childIndex[KeyOf(entry.rdn)].push_back(static_cast<int>(i));
-        if (entry.aliasTarget >= 0 &&
-            store->FEntries[static_cast<std::size_t>(entry.aliasTarget)].aliasTarget >= 0)
-            throw LdifError(from[i]->line, "alias of an alias");
     }
     for (Entry& entry : store->FEntries)
         entry.container = IsContainerClass(entry.baseClass) || !entry.children.empty();
@@ -198,20 +384,38 @@ int Store::FindChild(int parent, const Rdn& rdn) const {
 }
 
 int Store::Find(const Dn& dn, bool dereference, bool dereferenceLast) const {
-    int at = Root;
-    for (std::size_t i = dn.size(); i-- > 0;) {
-        at = FindChild(at, dn[i]);
-        if (at < 0)
-            return -1;
-        const bool last = i == 0;
-        if (At(at).aliasTarget >= 0) {
-            if (!dereference)
-                return last ? at : -1;
+    return FindBelow(Root, dn, dn.size(), dereference, dereferenceLast);
+}
+
+// Siblings whose names read the same in the code page (names outside it)
+// are tried in turn, so that a full name reaches the entry that has it.
+int Store::FindBelow(int at, const Dn& dn, std::size_t remaining, bool dereference,
+                     bool dereferenceLast) const {
+    if (remaining == 0)
+        return at;
+    const Rdn& rdn = dn[remaining - 1];
+    const bool last = remaining == 1;
+    const auto it = At(at).childIndex.find(KeyOf(rdn));
+    if (it == At(at).childIndex.end())
+        return -1;
+    for (const int child : it->second) {
+        if (!SameRdn(rdn, At(child).rdn))
+            continue;
+        int next = child;
+        if (At(child).aliasTarget >= 0) {
+            if (!dereference) {
+                if (last)
+                    return child;
+                continue;
+            }
             if (!last || dereferenceLast)
-                at = At(at).aliasTarget;
+                next = At(child).aliasTarget;
         }
+        const int found = FindBelow(next, dn, remaining - 1, dereference, dereferenceLast);
+        if (found >= 0)
+            return found;
     }
-    return at;
+    return -1;
 }
 
 Dn Store::FullDn(int index) const {

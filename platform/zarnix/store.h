@@ -1,6 +1,7 @@
 #pragma once
 // The directory behind the client: the entries of an LDIF file, with the
-// tree name of its root entry. A store never changes once read.
+// tree name of its root entry (or of the setting, for a file without one).
+// A store never changes once read.
 
 #include "names.h"
 
@@ -15,7 +16,7 @@ struct Entry {
     Rdn rdn;         // ANSI values, client types; empty for the root
     int parent = -1; // -1 for the root
     std::vector<int> children;
-    std::string baseClass; // ANSI, the last objectClass value
+    std::string baseClass; // ANSI, chosen from the objectClass values
     std::uint32_t attributeCount = 0;
     int aliasTarget = -1; // the aliased entry of an alias
     bool container = false;
@@ -23,14 +24,24 @@ struct Entry {
     std::unordered_map<std::string, std::vector<int>> childIndex;
 };
 
+// Something of the file passed over without refusing it.
+struct StoreWarning {
+    int line = 0;
+    std::string text;
+};
+
 class Store {
 public:
-    // Reads an LDIF file; a damaged one raises LdifError (line 0: the file itself).
-    static std::shared_ptr<const Store> Load(const std::string& path);
+    // Reads an LDIF file; a damaged one raises LdifError (line 0: the file
+    // itself). `treeName` names the tree when the file has no root entry.
+    static std::shared_ptr<const Store> Load(const std::string& path,
+                                             const std::string& treeName = {});
     // The same from LDIF text.
-    static std::shared_ptr<const Store> FromText(std::string_view text);
+    static std::shared_ptr<const Store> FromText(std::string_view text,
+                                                 const std::string& treeName = {});
 
     const std::string& TreeName() const { return FTreeName; }
+    const std::vector<StoreWarning>& Warnings() const { return FWarnings; }
     const Entry& At(int index) const { return FEntries[static_cast<std::size_t>(index)]; }
     int Count() const { return static_cast<int>(FEntries.size()); }
     static constexpr int Root = 0;
@@ -48,8 +59,12 @@ public:
     static std::string KeyOf(const Rdn& rdn);
 
 private:
+    int FindBelow(int at, const Dn& dn, std::size_t remaining, bool dereference,
+                  bool dereferenceLast) const;
+
     std::string FTreeName;
     std::vector<Entry> FEntries;
+    std::vector<StoreWarning> FWarnings;
 };
 
 } // namespace zx

@@ -13,13 +13,22 @@ namespace {
 
 std::mutex cacheMutex;
 std::string cachedPath;
+std::string cachedTreeName;
 bool cached = false;
 StoreState cachedState;
 
-StoreState Read(const std::string& path) {
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+StoreState Read(const std::string& path, const std::string& treeName) {
     StoreState state;
     try {
-        state.store = Store::Load(path);
+        state.store = Store::Load(path, treeName);
+        for (const StoreWarning& warning : state.store->Warnings())
+            std::fprintf(stderr, "directory: %s:%d: %s\n", path.c_str(), warning.line,
+                         warning.text.c_str());
     } catch (const LdifError& e) {
         state.status = ZX_ERR_DATABASE_FORMAT;
         state.message =
@@ -35,17 +44,18 @@ StoreState Read(const std::string& path) {
 } // namespace
 
 StoreState CurrentStore() {
-    const char* env = std::getenv("ZX_DIRECTORY");
-    const std::string path = env != nullptr ? env : "";
+    const std::string path = Variable("ZX_DIRECTORY");
+    const std::string treeName = Variable("ZX_TREE_NAME");
     std::lock_guard lock(cacheMutex);
-    if (!cached || path != cachedPath) {
+    if (!cached || path != cachedPath || treeName != cachedTreeName) {
         cachedPath = path;
+        cachedTreeName = treeName;
         cached = true;
         if (path.empty())
             cachedState =
                 StoreState{nullptr, ZX_ERR_NO_CONNECTION, "no directory (ZX_DIRECTORY is not set)"};
         else
-            cachedState = Read(path);
+            cachedState = Read(path, treeName);
     }
     return cachedState;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The store of the directory that ZX_DIRECTORY names, read once and read
-// again when the variable names another file.
+// again when the variable names another file or ZX_TREE_NAME (the tree name
+// of a file without a root entry) changes.
 
 #include "store.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The directory store behind the client: an LDIF file named by ZX_DIRECTORY,
-// read on first use and read again whenever ZX_DIRECTORY names another file.
+// read on first use and read again whenever ZX_DIRECTORY names another file
+// or ZX_TREE_NAME (the tree name of a file without a root entry) changes.
 
 #include "zarnix/export.h"
 

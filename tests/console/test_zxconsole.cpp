@@ -31,10 +31,58 @@ class TestConsole : public QObject {
     Q_OBJECT
 
 private slots:
+    void walksTheTreeAndExits();
     void badInputIsRefused_data();
     void badInputIsRefused();
     void storeFailureIsShownInABox();
 };
+
+namespace {
+
+// The test's environment without the stores, with the walk answerer.
+QProcessEnvironment WalkEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
+        env.remove(variable);
+    env.insert("LD_PRELOAD", QStringLiteral(KLS_WALK_ANSWERER));
+    // A sanitized console wants its runtime loaded first; the answerer loads
+    // before it and replaces nothing the runtime intercepts.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') +
+                                   QStringLiteral("verify_asan_link_order=0"));
+    // Freed memory is filled, so that a use of an object already destroyed
+    // at exit crashes whatever the heap's layout.
+    env.insert("GLIBC_TUNABLES", "glibc.malloc.perturb=165");
+    return env;
+}
+
+} // namespace
+
+// The console loads the library, runs a walk of a small demo tree, and exits
+// cleanly with the main window's result once that window is closed.
+void TestConsole::walksTheTreeAndExits() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess demo;
+    demo.start(QStringLiteral(KLS_MKDEMO), {"--out", dir.path(), "--containers", "12"});
+    QVERIFY(demo.waitForFinished(30000));
+    QCOMPARE(demo.exitCode(), 0);
+
+    QProcess console;
+    console.setProcessEnvironment(WalkEnvironment());
+    console.start(QStringLiteral(KLS_ZXCONSOLE),
+                  {"--data", dir.path(), "--tree", "DEMO_TREE", "--context", "[Root]"});
+    QVERIFY(console.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(console.readAllStandardError());
+    QVERIFY2(console.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    QVERIFY2(console.exitCode() == 2, qPrintable(errors)); // the result of closing the window
+    const QStringList modal = errors.split('\n').filter(QRegularExpression("^modal: "));
+    QCOMPARE(modal, QStringList({"modal: TFormPickFindLicenseMethod", "modal: TFormUILicenseSearch",
+                                 "modal: TFormKLSAuditMain"}));
+    const QRegularExpressionMatch rows = QRegularExpression("audit rows: (\\d+)").match(errors);
+    QVERIFY2(rows.hasMatch() && rows.captured(1).toInt() > 2, qPrintable(errors));
+    QVERIFY2(!errors.contains("message box: "), qPrintable(errors));
+}
 
 void TestConsole::badInputIsRefused_data() {
     QTest::addColumn<QString>("usageDb");

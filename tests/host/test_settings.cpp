@@ -129,6 +129,7 @@ private slots:
 
     void directoryError_data();
     void directoryError();
+    void unreadableDirectoryFileIsExplained();
 
 private:
     std::unique_ptr<QTemporaryDir> FConfigHome;
@@ -461,6 +462,25 @@ void TestSettings::directoryError() {
     QCOMPARE(QString::fromStdString(FShown[0].Text), text);
     QCOMPARE(FShown[0].Caption, std::string("Reporting"));
     QCOMPARE(FShown[0].Type, type);
+}
+
+// A directory file that cannot be read is named with its line and the fault,
+// so that the user can mend it.
+void TestSettings::unreadableDirectoryFileIsExplained() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("directory.ldif");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("dn:\nobjectClass: Tree\ntreeName: T\n\ndn: o=A\nobjectClass:: not*base64!\n");
+    file.close();
+    const QByteArray previous = qgetenv("ZX_DIRECTORY");
+    qputenv("ZX_DIRECTORY", QFile::encodeName(path));
+    int owner = 0;
+    QVERIFY(!kls::ShowDirectoryError(&owner, -617, ""));
+    qputenv("ZX_DIRECTORY", previous);
+    QCOMPARE(FShown.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(FShown[0].Text), "Listing failed with status -617.\n\n" + path +
+                                                         ":6: bad base64 value of \"objectClass\"");
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -115,7 +115,7 @@ void TestCatalogRefresh::initTestCase() {
     ZXCallsInit(nullptr, nullptr);
     WriteFile(QStringLiteral("directory.ldif"), kDirectory);
     WriteFile(QStringLiteral("damaged.ldif"),
-              QByteArray(kDirectory) + "\ndn: cn=Broken,o=Nowhere\nobjectClass: User\n");
+              QByteArray(kDirectory) + "\ndn: cn=Broken,,o=Acme\nobjectClass: User\n");
 }
 
 void TestCatalogRefresh::init() {

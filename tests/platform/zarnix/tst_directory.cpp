@@ -93,6 +93,7 @@ private slots:
     void names_data();
     void names();
     void readObjectInfo();
+    void namesAlikeInTheCodePage();
     void resultsNeverOverrun();
     void damagedFiles_data();
     void damagedFiles();
@@ -365,6 +366,30 @@ void TestDirectory::readObjectInfo() {
     QCOMPARE(QByteArray(info.baseClass), QByteArray("Tree"));
 }
 
+// Two units whose names differ only outside the code page (under 1252 both
+// read "????") are both kept, and a full name reaches what lies below either.
+void TestDirectory::namesAlikeInTheCodePage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.ldif"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("dn:\nobjectClass: Tree\ntreeName: T\n\ndn: o=A\nobjectClass: Organization\n\n"
+               "dn: cn=First,ou=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD,o=A\nobjectClass: User\n\n"
+               "dn: cn=Second,ou=\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80,o=A\nobjectClass: User\n");
+    file.close();
+    qputenv("ZX_DIRECTORY", QFile::encodeName(path));
+    Ctx ctx;
+    QCOMPARE(ListAll(ctx.h, "O=A", nullptr).size(), 2);
+    const std::string second =
+        "CN=Second.OU=" + win::AnsiFromUtf8("\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80") + ".O=A";
+    char name[ZX_MAX_DN_BYTES + 1];
+    std::strcpy(name, second.c_str());
+    ZXObjectInfo info;
+    QCOMPARE(ZXDSReadObjectInfo(ctx.h, name, name, &info), 0);
+    QCOMPARE(QByteArray(name), QByteArray(second.c_str()));
+    QCOMPARE(QByteArray(info.baseClass), QByteArray("User"));
+}
+
 void TestDirectory::resultsNeverOverrun() {
     Ctx ctx;
     // 120 one-letter parts: 239 bytes typeless, 598 once typed.
@@ -392,19 +417,27 @@ void TestDirectory::damagedFiles_data() {
     QTest::newRow("no dn") << root + "objectClass: X\n" << QByteArray(":5: entry without a dn");
     QTest::newRow("dn does not parse") << root + "dn: o=Acme,,\nobjectClass: X\n"
                                        << QByteArray(":5: dn \"o=Acme,,\" does not parse");
-    QTest::newRow("parent missing")
-        << root + "dn: ou=Sales,o=Acme\nobjectClass: X\n"
-        << QByteArray(":5: the parent of \"ou=Sales,o=Acme\" is missing");
-    QTest::newRow("dangling alias")
+    QTest::newRow("bad escape") << root + "dn: o=R\\4x\nobjectClass: X\n"
+                                << QByteArray(":5: dn \"o=R\\4x\" does not parse: bad escape");
+    QTest::newRow("class by URL") << root + "dn: o=A\nobjectClass:< file:///etc/hostname\n"
+                                  << QByteArray(":6: value of \"objectClass\" read from a URL");
+    QTest::newRow("entry below an alias")
         << root + "dn: o=A\nobjectClass: Organization\n\ndn: cn=L,o=A\nobjectClass: "
-                  "Alias\naliasedObjectName: cn=Gone,o=A\n"
-        << QByteArray(":10: alias target \"cn=Gone,o=A\" is missing");
+                  "Alias\naliasedObjectName: o=A\n\ndn: cn=X,cn=L,o=A\nobjectClass: User\n"
+        << QByteArray(":12: an entry below an alias");
+    QTest::newRow("failed search")
+        << root + "dn: o=A\nobjectClass: Organization\n\nsearch: 2\nresult: 4 Size limit exceeded\n"
+        << QByteArray(":9: the export is incomplete");
     QTest::newRow("no root") << QByteArray("dn: o=A\nobjectClass: Organization\n")
                              << QByteArray(": no root entry");
     QTest::newRow("no class") << root + "dn: o=A\ndescription: x\n"
                               << QByteArray(":5: entry \"o=A\" has no objectClass");
     QTest::newRow("twice") << root + "dn: o=A\nobjectClass: O\n\ndn: O=a\nobjectClass: O\n"
                            << QByteArray(":8: a second entry \"O=a\"");
+    QTest::newRow("twice, outside ASCII")
+        << root + "dn: cn=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\nobjectClass: User\n\n"
+                  "dn: cn=\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD\nobjectClass: User\n"
+        << QByteArray(":8: a second entry");
     QTest::newRow("not utf-8") << root + "dn: o=A\nobjectClass: \xFF\n"
                                << QByteArray(":6: value of \"objectClass\" is not UTF-8");
 }
