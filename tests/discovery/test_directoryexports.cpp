@@ -26,9 +26,10 @@ const QByteArray kWidget =
     "objectClass: KLS:Product Container\n\n";
 const QString kWidgetFound = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.Sales.Acme";
 
-// A name as the client hands it out: in the current code page.
+// A name as the recorder reads it from the client: through the current code
+// page, so that what the code page lacks reads as '?'.
 QString Ansi(const char* utf8) {
-    return QString::fromStdString(win::AnsiFromUtf8(utf8));
+    return win::ToQString(win::AnsiFromUtf8(utf8));
 }
 
 kls::SearchParams WholeTree() {
