@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace vcl {
@@ -36,6 +38,38 @@ QString CaptionWithoutMnemonic(const std::string& caption) {
 }
 
 TControlStrings::~TControlStrings() = default;
+
+namespace {
+// Names the change that the list reports while the scope lasts.
+class ChangeScope {
+public:
+    ChangeScope(TControlStrings::TChange& slot, TControlStrings::TChange change) : FSlot(slot) {
+        FSlot = change;
+    }
+    ~ChangeScope() { FSlot = TControlStrings::TChange::Other; }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    TControlStrings::TChange& FSlot;
+};
+} // namespace
+
+// A sorted list may put the text anywhere.
+int TControlStrings::Add(const std::string& text) {
+    ChangeScope scope(FChange, Sorted() ? TChange::Other : TChange::Appended);
+    return TStringList::Add(text);
+}
+
+void TControlStrings::Insert(int index, const std::string& text) {
+    ChangeScope scope(FChange, index == Count() ? TChange::Appended : TChange::Other);
+    TStringList::Insert(index, text);
+}
+
+void TControlStrings::SetObjects(int index, TObject* object) {
+    ChangeScope scope(FChange, TChange::ObjectOnly);
+    TStringList::SetObjects(index, object);
+}
 
 void TControlStrings::Changed() {
     TStringList::Changed();
@@ -156,15 +190,35 @@ void TEdit::SelectAll() {
 
 // --- TCustomMemo -----------------------------------------------------------
 
+namespace {
+
+// Line breaks are CR LF, a lone CR or a lone LF, as the edit control shows them.
+QString ShownText(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            shown += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            shown += text[i];
+        }
+    }
+    return win::ToQString(shown);
+}
+
+// The lines' text always ends with a break; a text that does not shows its
+// last line without one, and a line added later must not join it.
+bool ShowsAsLines(const std::string& text) {
+    return text.empty() || text.back() == '\n' || text.back() == '\r';
+}
+
+} // namespace
+
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit) {
     FPlainMouse = false;
-    FLines = std::make_unique<TControlStrings>([this] {
-        if (FSyncing)
-            return;
-        FText = FLines->Text();
-        ShowText();
-        Fire(this, OnChange, this);
-    });
+    FLines = std::make_unique<TControlStrings>([this] { LinesChanged(); });
     WatchWidget(this, Memo()->viewport(), true);
     // The Tab key moves on to the next control, as in the platform's memo.
     Memo()->setTabChangesFocus(true);
@@ -180,6 +234,8 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTex
         for (char c : text)
             crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
         FText = crlf;
+        FTextStale = false;
+        FShowsLines = ShowsAsLines(FText);
         FSyncing = true;
         FLines->SetText(FText);
         FSyncing = false;
@@ -194,32 +250,56 @@ QPlainTextEdit* TCustomMemo::Memo() const {
 }
 
 std::string TCustomMemo::GetText() const {
-    return FText;
+    return FTextStale ? FLines->Text() : FText;
 }
 
 void TCustomMemo::SetText(const std::string& text) {
     FText = text;
+    FTextStale = false;
     FSyncing = true;
     FLines->SetText(text);
     FSyncing = false;
     ShowText();
+    FShowsLines = ShowsAsLines(text);
+    Fire(this, OnChange, this);
+}
+
+// Showing the whole text again for each added line would make a long build
+// quadratic; a line added at the end is added to the widget alone.
+void TCustomMemo::LinesChanged() {
+    if (FSyncing)
+        return;
+    using TChange = TControlStrings::TChange;
+    const TChange change = FLines->LastChange();
+    if (change == TChange::ObjectOnly)
+        return;
+    if (change == TChange::Appended && FShowsLines) {
+        FTextStale = true;
+        ShowAppendedLine(FLines->Strings(FLines->Count() - 1));
+    } else {
+        FText = FLines->Text();
+        FTextStale = false;
+        ShowText();
+        FShowsLines = true;
+    }
     Fire(this, OnChange, this);
 }
 
 void TCustomMemo::ShowText() {
-    // Line breaks are CR LF, a lone CR or a lone LF, as the edit control shows them.
-    std::string shown;
-    for (std::size_t i = 0; i < FText.size(); ++i) {
-        if (FText[i] == '\r') {
-            shown += '\n';
-            if (i + 1 < FText.size() && FText[i + 1] == '\n')
-                ++i;
-        } else {
-            shown += FText[i];
-        }
-    }
     FSyncing = true;
-    Memo()->setPlainText(win::ToQString(shown));
+    Memo()->setPlainText(ShownText(FText));
+    FSyncing = false;
+}
+
+void TCustomMemo::ShowAppendedLine(const std::string& line) {
+    QTextDocument* document = Memo()->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    FSyncing = true;
+    // Like a text set whole, the program's lines leave nothing to undo.
+    document->setUndoRedoEnabled(false);
+    cursor.insertText(ShownText(line + "\r\n"));
+    document->setUndoRedoEnabled(true);
     FSyncing = false;
 }
 
