@@ -3,6 +3,7 @@
 #include "vcl/errors.h"
 #include "vcl/forms/dispatch.h"
 #include "vcl/forms/forms.h"
+#include "vcl/forms/paintpacer.h"
 #include "vcl/forms/private.h"
 #include "win/codepage.h"
 
@@ -90,7 +91,7 @@ QLabel* TLabel::Label() const {
 
 void TLabel::SetText(const std::string& text) {
     FText = text;
-    Label()->setText(CaptionWithoutMnemonic(text));
+    ChangeQuietly(Label(), [&] { Label()->setText(CaptionWithoutMnemonic(text)); });
     AdjustSize();
 }
 
@@ -572,6 +573,8 @@ void TRadioGroup::SetColumns(int columns) {
 constexpr int kBytesRole = Qt::UserRole;
 constexpr int kObjectRole = Qt::UserRole + 1;
 
+void LayOutSoon(QListWidget* list);
+
 // The items of a list box, kept in its widget.
 class ListBoxItems : public TStrings {
 public:
@@ -620,6 +623,7 @@ public:
         FUpdating = true;
         List()->insertItem(index, item);
         FUpdating = false;
+        LayOutSoon(List());
     }
     void Delete(int index) override { delete Item(index); }
     void Clear() override { List()->clear(); }
@@ -643,6 +647,7 @@ private:
 class ListBoxWidget : public QListWidget {
 public:
     bool KeyMoving() const { return FKeyMoving; }
+    void LayOutNow() { executeDelayedItemsLayout(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -654,6 +659,13 @@ protected:
 private:
     bool FKeyMoving = false;
 };
+
+// Qt lays a list's new items out on a zero-delay timer, which never fires
+// while a worker's reports keep the event loop busy: the list would stay
+// blank until the worker ends. The layout is done at the paint pace instead.
+void LayOutSoon(QListWidget* list) {
+    ShowSoon(list, [list] { static_cast<ListBoxWidget*>(list)->LayOutNow(); });
+}
 
 // Paints the items of an owner-drawn list box through its draw-item event.
 class ListBoxDelegate : public QStyledItemDelegate {
