@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,75 +14,136 @@
 namespace vcl {
 namespace {
 
-// Lives as long as the application, which deletes it.
+// Lives as long as the application, which deletes it. Qt's timers may not
+// fire while synchronised calls follow one another, so held work is also
+// done from the event filter, which sees every event, once it is due; the
+// timer does it once the calls stop.
 class PaintPacer : public QObject {
 public:
-    explicit PaintPacer(QObject* parent) : QObject(parent), FTimer(this) {
+    explicit PaintPacer(QCoreApplication* app) : QObject(app), FTimer(this) {
+        FClock.start();
         FTimer.setSingleShot(true);
-        connect(&FTimer, &QTimer::timeout, this, [this] { Flush(); });
+        connect(&FTimer, &QTimer::timeout, this, [this] { RunDue(); });
+        app->installEventFilter(this);
     }
 
     void Request(QWidget* widget, std::function<void()> show) {
-        auto pending = std::find_if(FPending.begin(), FPending.end(),
-                                    [widget](const Pending& p) { return p.Widget == widget; });
-        if (pending == FPending.end())
-            FPending.push_back({widget, std::move(show)});
+        auto pending = std::find_if(FShows.begin(), FShows.end(),
+                                    [widget](const Show& s) { return s.Widget == widget; });
+        if (pending == FShows.end())
+            FShows.push_back({widget, std::move(show)});
         else
-            pending->Show = std::move(show);
-        // Timers may not fire while synchronised calls follow one another,
-        // so a request that comes late enough shows what is pending itself;
-        // the timer shows the last one once the calls stop.
-        if (!FClock.isValid() || FClock.elapsed() >= kPaintInterval)
-            Flush();
-        else if (!FTimer.isActive())
-            FTimer.start(kPaintInterval - static_cast<int>(FClock.elapsed()));
+            pending->Run = std::move(show);
+        if (Now() - FLastShows >= kPaintInterval)
+            RunShows();
+        else
+            Wake(FLastShows + kPaintInterval);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (FNextDue >= 0 && Now() >= FNextDue)
+            RunDue();
+        if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow())
+            return false;
+        const qint64 now = Now();
+        const auto last = FLastPaint.constFind(window);
+        if (last != FLastPaint.constEnd() && now - *last < kPaintInterval) {
+            // Held: Qt asks again only after this request has been served.
+            if (std::find(FHeld.begin(), FHeld.end(), window) == FHeld.end())
+                FHeld.push_back(window);
+            Wake(*last + kPaintInterval);
+            return true;
+        }
+        FLastPaint.insert(window, now);
+        return false;
     }
 
 private:
-    struct Pending {
+    struct Show {
         QPointer<QWidget> Widget;
-        std::function<void()> Show;
+        std::function<void()> Run;
     };
 
-    void Flush() {
-        FTimer.stop();
-        FClock.start();
-        std::vector<Pending> pending;
-        pending.swap(FPending);
-        for (Pending& p : pending)
-            if (p.Widget)
-                p.Show();
+    qint64 Now() const { return FClock.elapsed(); }
+
+    void Wake(qint64 due) {
+        if (FNextDue < 0 || due < FNextDue) {
+            FNextDue = due;
+            FTimer.start(static_cast<int>(std::max<qint64>(0, due - Now())));
+        }
     }
 
-    std::vector<Pending> FPending;
+    void RunDue() {
+        FNextDue = -1;
+        FTimer.stop();
+        if (!FShows.empty()) {
+            if (Now() - FLastShows >= kPaintInterval)
+                RunShows();
+            else
+                Wake(FLastShows + kPaintInterval);
+        }
+        std::vector<QPointer<QWidget>> held;
+        held.swap(FHeld);
+        for (const QPointer<QWidget>& window : held) {
+            if (!window)
+                continue;
+            FLastPaint.remove(window.data());
+            QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+        }
+    }
+
+    void RunShows() {
+        FLastShows = Now();
+        std::vector<Show> shows;
+        shows.swap(FShows);
+        for (Show& s : shows)
+            if (s.Widget)
+                s.Run();
+    }
+
     QElapsedTimer FClock;
     QTimer FTimer;
+    qint64 FNextDue = -1;
+    qint64 FLastShows = -kPaintInterval;
+    std::vector<Show> FShows;
+    std::vector<QPointer<QWidget>> FHeld;
+    QHash<const QWidget*, qint64> FLastPaint;
 };
 
-PaintPacer& Pacer() {
+PaintPacer* Pacer() {
     static QPointer<PaintPacer> pacer;
-    if (!pacer)
-        pacer = new PaintPacer(QCoreApplication::instance());
-    return *pacer;
+    if (!pacer) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            pacer = new PaintPacer(app);
+    }
+    return pacer;
 }
 
 } // namespace
 
+void PacePaints() {
+    Pacer();
+}
+
 void ShowSoon(QWidget* widget, std::function<void()> show) {
-    Pacer().Request(widget, std::move(show));
+    if (PaintPacer* pacer = Pacer())
+        pacer->Request(widget, std::move(show));
+    else
+        show();
 }
 
 void ChangeQuietly(QWidget* widget, const std::function<void()>& change) {
-    // Qt neither paints nor schedules a paint of a widget whose updates are off.
+    // Qt paints nothing at once for a widget whose updates are off.
     const bool wasOff = widget->testAttribute(Qt::WA_UpdatesDisabled);
     widget->setAttribute(Qt::WA_UpdatesDisabled, true);
     change();
     widget->setAttribute(Qt::WA_UpdatesDisabled, wasOff);
-    QPointer<QWidget> guarded(widget);
-    ShowSoon(widget, [guarded] {
-        if (guarded)
-            guarded->update();
-    });
+    PacePaints();
+    widget->update();
 }
 
 } // namespace vcl

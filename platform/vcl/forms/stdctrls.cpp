@@ -8,6 +8,7 @@
 #include "win/codepage.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,7 +92,7 @@ QLabel* TLabel::Label() const {
 
 void TLabel::SetText(const std::string& text) {
     FText = text;
-    ChangeQuietly(Label(), [&] { Label()->setText(CaptionWithoutMnemonic(text)); });
+    Label()->setText(CaptionWithoutMnemonic(text));
     AdjustSize();
 }
 
@@ -647,7 +648,35 @@ private:
 class ListBoxWidget : public QListWidget {
 public:
     bool KeyMoving() const { return FKeyMoving; }
-    void LayOutNow() { executeDelayedItemsLayout(); }
+
+    // Qt lays every item out again after each insertion. While entries keep
+    // coming that grows with the square of their number, so the layouts
+    // that Qt's own timer asks for are held to the paint pace.
+    void doItemsLayout() override {
+        if (FInTimer && FLaidOut.isValid() && FLaidOut.elapsed() < kPaintInterval) {
+            FLayoutOwed = true;
+            LayOutSoon();
+            return;
+        }
+        FLayoutOwed = false;
+        FLaidOut.start();
+        QListWidget::doItemsLayout();
+    }
+
+    // The layout that Qt or the pace still owes, done now.
+    void LayOutNow() {
+        if (FLayoutOwed)
+            doItemsLayout();
+        else
+            executeDelayedItemsLayout();
+    }
+
+    // Qt's zero-delay layout timer never fires while a worker's reports keep
+    // the event loop busy, which would leave the list blank until the worker
+    // ends: new entries are also laid out at the paint pace.
+    void LayOutSoon() {
+        ShowSoon(this, [this] { LayOutNow(); });
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -655,16 +684,21 @@ protected:
         QListWidget::keyPressEvent(event);
         FKeyMoving = false;
     }
+    void timerEvent(QTimerEvent* event) override {
+        FInTimer = true;
+        QListWidget::timerEvent(event);
+        FInTimer = false;
+    }
 
 private:
     bool FKeyMoving = false;
+    bool FInTimer = false;
+    bool FLayoutOwed = false;
+    QElapsedTimer FLaidOut;
 };
 
-// Qt lays a list's new items out on a zero-delay timer, which never fires
-// while a worker's reports keep the event loop busy: the list would stay
-// blank until the worker ends. The layout is done at the paint pace instead.
 void LayOutSoon(QListWidget* list) {
-    ShowSoon(list, [list] { static_cast<ListBoxWidget*>(list)->LayOutNow(); });
+    static_cast<ListBoxWidget*>(list)->LayOutSoon();
 }
 
 // Paints the items of an owner-drawn list box through its draw-item event.
@@ -768,11 +802,13 @@ void TListBox::SetSorted(bool value) {
 }
 
 int TListBox::TopIndex() const {
+    static_cast<ListBoxWidget*>(List())->LayOutNow();
     QListWidgetItem* item = List()->itemAt(0, 0);
     return item ? List()->row(item) : 0;
 }
 
 TRect TListBox::ItemRect(int index) const {
+    static_cast<ListBoxWidget*>(List())->LayOutNow();
     QRect r = List()->visualItemRect(FItems->Item(index));
     return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
