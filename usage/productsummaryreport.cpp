@@ -223,10 +223,10 @@ void TProductSummaryReport::BuildSummaryLines(vcl::TStrings& Lines) {
     // A control showing the lines shows them once, at the end, also when a
     // client error cuts the build short.
     Lines.BeginUpdate();
-    struct EndUpdate {
+    struct UpdateBracket {
         vcl::TStrings& Lines;
-        ~EndUpdate() { Lines.EndUpdate(); }
-    } endUpdate{Lines};
+        ~UpdateBracket() { Lines.EndUpdate(); }
+    } bracket{Lines};
     Lines.Clear();
     Lines.Add(LoadText(txReportTitle));
     Lines.Add(vcl::Format(LoadText(txReportTaken), {FormatDateTimeLocal(Data->FetchTime())}));

@@ -134,8 +134,8 @@ private:
     void ShowText();
     void ShowAppendedLine(const std::string& line);
     std::unique_ptr<TControlStrings> FLines;
-    // The text follows the lines: made from them when next read.
-    mutable bool FTextStale = false;
+    // Lines were added since FText was made: the text is made from them.
+    bool FTextStale = false;
     // The widget shows the lines' text, so a line added at the end is
     // shown by adding it to the widget.
     bool FShowsLines = true;
