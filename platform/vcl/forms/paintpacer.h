@@ -25,7 +25,7 @@ void ChangeQuietly(QWidget* widget, const std::function<void()>& change);
 
 // Runs `show` at the pace above for the widget's latest state: one pending
 // call per widget. Also while queued calls keep the event loop busy, which
-// starves Qt's zero-delay timers, such as a list's delayed layout.
+// can hold back Qt's zero-delay timers, such as a list's delayed layout.
 void ShowSoon(QWidget* widget, std::function<void()> show);
 
 } // namespace vcl

@@ -671,9 +671,9 @@ public:
             executeDelayedItemsLayout();
     }
 
-    // Qt's zero-delay layout timer never fires while a worker's reports keep
-    // the event loop busy, which would leave the list blank until the worker
-    // ends: new entries are also laid out at the paint pace.
+    // Qt's zero-delay layout timer can be held back while a worker's reports
+    // keep the event loop busy: new entries are also laid out at the paint
+    // pace, so that the list follows them.
     void LayOutSoon() {
         ShowSoon(this, [this] { LayOutNow(); });
     }

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QSet>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -86,8 +88,10 @@ private:
 
 // Runs the event loop, as a modal dialog does, until the worker has ended.
 void RunUntilDone(Reporter& reporter) {
+    QEventLoop loop;
+    reporter.OnTerminate = [&loop](TObject*) { loop.quit(); };
     reporter.Start();
-    QTRY_VERIFY_WITH_TIMEOUT(reporter.Finished(), 30000);
+    loop.exec();
     reporter.WaitFor();
 }
 
@@ -147,10 +151,11 @@ private slots:
                                 .arg(last)));
     }
 
-    // Qt lays new list entries out on a zero-delay timer, which never fires
-    // while queued calls follow one another without a break: the list must
-    // show its entries while they arrive all the same.
-    void listShowsEntriesWhileTheyArrive() {
+    // A list shows entries that arrive back to back while they arrive, and
+    // lays them out at the paint pace: Qt alone lays every entry out again
+    // after each one, which grows with the square of their number. Each
+    // layout gives the scroll bar a new range.
+    void listLaysOutArrivingEntriesAtThePaintPace() {
         Window w;
         auto* list = w.Add<TListBox>(8, 200);
         list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
@@ -158,32 +163,37 @@ private slots:
         int drawn = 0;
         list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) { ++drawn; };
         w.Show();
+        const QScrollBar* scrollBar = static_cast<QListWidget*>(list->Widget())->verticalScrollBar();
         // Each report queues the next before it does its work, as a worker
         // does that hands over its next find while the last is shown.
         QEventLoop loop;
         int remaining = 600;
         int drawnWhileArriving = 0;
-        int rounds = 0;
+        QSet<int> scrollRanges;
         std::function<void()> report = [&] {
             if (--remaining > 0)
                 QMetaObject::invokeMethod(&loop, report, Qt::QueuedConnection);
             else
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            if (drawn != drawnWhileArriving) {
-                drawnWhileArriving = drawn;
-                ++rounds;
-            }
+            drawnWhileArriving = drawn;
+            scrollRanges.insert(scrollBar->maximum());
             QElapsedTimer work;
             work.start();
             while (work.nsecsElapsed() < 500000) {
             }
             list->Items()->Add("entry " + std::to_string(remaining));
         };
+        QElapsedTimer clock;
+        clock.start();
         QMetaObject::invokeMethod(&loop, report, Qt::QueuedConnection);
         loop.exec();
-        QVERIFY2(rounds >= 3,
-                 qPrintable(QStringLiteral("the list was drawn %1 times while its entries arrived")
-                                .arg(rounds)));
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(drawnWhileArriving > 0, "no entry drawn while the entries arrived");
+        const QString layouts = QStringLiteral("%1 layouts in %2 ms for 600 entries")
+                                    .arg(scrollRanges.size())
+                                    .arg(elapsed);
+        QVERIFY2(scrollRanges.size() >= 4, qPrintable(layouts));
+        QVERIFY2(scrollRanges.size() <= elapsed / 10 + 5, qPrintable(layouts));
     }
 };
 
