@@ -1,6 +1,6 @@
 // Controls changed by a worker's synchronised reports paint at the display's
 // pace: nothing is painted inside the report, the last state is always shown,
-// and a list shows its entries while the reports go on.
+// and a list lays its entries out while they arrive, but not once per entry.
 
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/forms.h"
@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QtTest>
-#include <atomic>
 #include <functional>
 
 using namespace vcl;
@@ -68,16 +67,13 @@ public:
     Reporter(int reports, int milliseconds, std::function<void(int)> report)
         : TThread(true), FReports(reports), FMilliseconds(milliseconds),
           FReport(std::move(report)) {}
-    std::atomic<int> Sent = 0;
 
 protected:
     void Execute() override {
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < FReports || clock.elapsed() < FMilliseconds; ++i) {
+        for (int i = 0; i < FReports || clock.elapsed() < FMilliseconds; ++i)
             Synchronize([this, i] { FReport(i); });
-            Sent = i + 1;
-        }
     }
 
 private:
