@@ -53,12 +53,12 @@ namespace {
 using bench::TheDemo;
 
 // What the benchmarks share: the products of one search of the whole tree
-// and the largest product among them.
+// and the largest product among them. Made once and kept to the end of the
+// process.
 struct Products {
     kls::TProductList list;
     std::vector<std::unique_ptr<kls::TBriefSummary>> owned;
     vcl::TList largest; // the summaries of the product with the most containers
-    std::string largestName;
 };
 
 Products& TheProducts() {
@@ -87,7 +87,6 @@ Products& TheProducts() {
             std::max_element(byProduct.begin(), byProduct.end(), [](const auto& a, const auto& b) {
                 return a.second.size() < b.second.size();
             });
-        p->largestName = largest->first;
         for (kls::TBriefSummary* summary : largest->second)
             p->largest.Add(summary);
         return p;
