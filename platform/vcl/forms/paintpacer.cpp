@@ -40,6 +40,15 @@ public:
             Wake(FLastShows + kPaintInterval);
     }
 
+    void Cancel(QWidget* widget) {
+        FShows.erase(std::remove_if(FShows.begin(), FShows.end(),
+                                    [widget](const Show& s) { return s.Widget == widget; }),
+                     FShows.end());
+        for (Show& s : FRunning)
+            if (s.Widget == widget)
+                s.Widget = nullptr;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (FNextDue >= 0 && Now() >= FNextDue)
             RunDue();
@@ -97,12 +106,19 @@ private:
     }
 
     void RunShows() {
+        if (!FRunning.empty())
+            return; // a call being run came back here; the run under way wakes for the rest
         FLastShows = Now();
-        std::vector<Show> shows;
-        shows.swap(FShows);
-        for (Show& s : shows)
-            if (s.Widget)
-                s.Run();
+        FRunning.swap(FShows);
+        for (std::size_t i = 0; i < FRunning.size(); ++i) {
+            if (FRunning[i].Widget) {
+                const std::function<void()> run = FRunning[i].Run;
+                run();
+            }
+        }
+        FRunning.clear();
+        if (!FShows.empty())
+            Wake(FLastShows + kPaintInterval);
     }
 
     QElapsedTimer FClock;
@@ -110,6 +126,7 @@ private:
     qint64 FNextDue = -1;
     qint64 FLastShows = -kPaintInterval;
     std::vector<Show> FShows;
+    std::vector<Show> FRunning; // the calls being run, so that Cancel reaches them
     std::vector<QPointer<QWidget>> FHeld;
     QHash<const QWidget*, qint64> FLastPaint;
 };
@@ -134,6 +151,11 @@ void ShowSoon(QWidget* widget, std::function<void()> show) {
         pacer->Request(widget, std::move(show));
     else
         show();
+}
+
+void CancelShow(QWidget* widget) {
+    if (PaintPacer* pacer = Pacer())
+        pacer->Cancel(widget);
 }
 
 void ChangeQuietly(QWidget* widget, const std::function<void()>& change) {

@@ -28,4 +28,8 @@ void ChangeQuietly(QWidget* widget, const std::function<void()>& change);
 // can hold back Qt's zero-delay timers, such as a list's delayed layout.
 void ShowSoon(QWidget* widget, std::function<void()> show);
 
+// Drops the widget's pending call; its destructor calls this, since the call
+// may run while the widget is half destroyed.
+void CancelShow(QWidget* widget);
+
 } // namespace vcl

@@ -647,6 +647,8 @@ private:
 // gets the focus).
 class ListBoxWidget : public QListWidget {
 public:
+    ~ListBoxWidget() override { CancelShow(this); }
+
     bool KeyMoving() const { return FKeyMoving; }
 
     // Qt lays every item out again after each insertion. While entries keep
