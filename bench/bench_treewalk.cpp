@@ -2,23 +2,18 @@
 // beside them the raw cost of the same listing through the directory client
 // and of fetching the same brief summaries.
 
-#include "console/usagestore/usagestore.h"
+#include "demofixture.h"
 #include "dirlib/kds.h"
-#include "discovery/catalogbinding.h"
 #include "discovery/productlist.h"
 #include "discovery/scancatalog.h"
 #include "discovery/treewalker.h"
-#include "host/libinit.h"
-#include "tools/mkdemo/demooutput.h"
 #include "usage/briefsummary.h"
 #include "usage/runkds.h"
 #include "zarnix/zxdir.h"
 #include "zarnix/zxerrors.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -26,50 +21,7 @@
 
 namespace {
 
-constexpr int kContainers = 10000;
-
-// The demo files, written once per run of the benchmarks.
-struct Demo {
-    Demo() : model(mkdemo::BuildDemoDirectory(1, kContainers)) {
-        mkdemo::WriteDemoFiles(model, folder.path().toStdString());
-        const QDir dir(folder.path());
-        qputenv("ZX_DIRECTORY", QFile::encodeName(dir.filePath(mkdemo::kDirectoryFile)));
-        qputenv("ZX_CATALOG_DB", QFile::encodeName(dir.filePath(mkdemo::kCatalogFile)));
-        usagestore::OpenSharedStore(dir.filePath(mkdemo::kUsageFile).toStdString());
-        kls::UsageProfileProc = UsageStoreProfileQuery;
-        kls::UsageSummaryProc = UsageStoreSummaryQuery;
-        kds = std::make_unique<kls::TKDS>(model.treeName);
-        kls::SetRunKDS(kds.get());
-        kls::LoadCatalogQueryLibrary();
-        for (const mkdemo::DemoCatalog& catalog : model.catalogs) {
-            const mkdemo::DemoEntry& entry = model.entries[std::size_t(catalog.entry)];
-            if (entry.baseClass() == "KDSCat:Master Catalog") {
-                masterCatalog = mkdemo::ClientName(entry.dn);
-            }
-        }
-    }
-
-    kls::SearchParams Criteria(const char* start) const {
-        kls::SearchParams criteria{};
-        kls::FillSearchField(criteria.TreeName, model.treeName);
-        kls::FillSearchField(criteria.StartContext, start);
-        kls::FillSearchField(criteria.PublisherPattern, "*");
-        kls::FillSearchField(criteria.ProductPattern, "*");
-        kls::FillSearchField(criteria.VersionPattern, "*");
-        criteria.Subtree = 1;
-        return criteria;
-    }
-
-    QTemporaryDir folder;
-    mkdemo::DemoDirectory model;
-    std::unique_ptr<kls::TKDS> kds;
-    std::string masterCatalog;
-};
-
-Demo& TheDemo() {
-    static Demo demo;
-    return demo;
-}
+using bench::TheDemo;
 
 // Counts the matches of one search and frees their summaries; the main
 // thread's event loop carries the threads' synchronized calls.
@@ -85,7 +37,7 @@ struct Counter {
 };
 
 void WalkTree(benchmark::State& state) {
-    Demo& demo = TheDemo();
+    bench::DemoTree& demo = TheDemo();
     for (auto _ : state) {
         Counter counter;
         new kls::TTreeWalker(
@@ -99,7 +51,7 @@ void WalkTree(benchmark::State& state) {
 }
 
 void ScanMasterCatalog(benchmark::State& state) {
-    Demo& demo = TheDemo();
+    bench::DemoTree& demo = TheDemo();
     for (auto _ : state) {
         Counter counter;
         kls::TProductList list;
@@ -158,7 +110,7 @@ int ListBelow(std::int32_t context, ZXBuf* buffer, const std::string& container)
 }
 
 void ListTreeRaw(benchmark::State& state) {
-    Demo& demo = TheDemo();
+    bench::DemoTree& demo = TheDemo();
     const std::int32_t context = ZXDSCreateContext();
     ZXDSSetContext(context, ZX_CTX_TREE_NAME, demo.model.treeName.c_str());
     ZXBuf* buffer = nullptr;
@@ -171,7 +123,7 @@ void ListTreeRaw(benchmark::State& state) {
 }
 
 void FetchSummariesRaw(benchmark::State& state) {
-    Demo& demo = TheDemo();
+    bench::DemoTree& demo = TheDemo();
     std::vector<std::string> names;
     for (const mkdemo::DemoProduct& product : demo.model.products) {
         names.push_back(mkdemo::ClientName(demo.model.entries[std::size_t(product.entry)].dn));

@@ -77,11 +77,9 @@ void TFormUIStatus::ShowProgress(const TStatusData& Status) {
     }
     LabelProductName->SetCaption(Status.Name);
     LabelContextStr->SetCaption(Status.Context);
+    // The labels and the bar paint at the display's pace, not for every
+    // report: painting each one made the thread wait for the display.
     ProgressBar->SetPosition(Status.Position);
-    for (vcl::TControl* control :
-         std::initializer_list<vcl::TControl*>{LabelProductName, LabelContextStr, LabelTmpSummData,
-                                               LabelTmpCheckingOverage, ProgressBar})
-        control->Repaint();
 }
 
 void TFormUIStatus::ThreadDone() {

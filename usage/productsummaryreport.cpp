@@ -201,6 +201,13 @@ void TProductSummaryReport::BuildSummaryLines(vcl::TStrings& Lines) {
         throw vcl::EInvalidOperation(SNoUsageData);
     Analyse();
     const bool unlimited = HasUnlimited();
+    // A control showing the lines shows them once, at the end, also when a
+    // client error cuts the build short.
+    Lines.BeginUpdate();
+    struct UpdateBracket {
+        vcl::TStrings& Lines;
+        ~UpdateBracket() { Lines.EndUpdate(); }
+    } bracket{Lines};
     Lines.Clear();
     Lines.Add(LoadText(txReportTitle));
     Lines.Add(vcl::Format(LoadText(txReportTaken), {FormatDateTimeLocal(Data->FetchTime())}));

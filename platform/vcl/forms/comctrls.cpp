@@ -3,6 +3,7 @@
 #include "vcl/datetime.h"
 #include "vcl/errors.h"
 #include "vcl/forms/dispatch.h"
+#include "vcl/forms/paintpacer.h"
 #include "vcl/forms/private.h"
 #include "vcl/forms/stdctrls.h"
 #include "win/codepage.h"
@@ -418,8 +419,10 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner, new QProgre
 
 void TProgressBar::Apply() {
     auto* bar = static_cast<QProgressBar*>(Widget());
-    bar->setRange(FMin, std::max(FMin, FMax));
-    bar->setValue(FPosition);
+    ChangeQuietly(bar, [&] {
+        bar->setRange(FMin, std::max(FMin, FMax));
+        bar->setValue(FPosition);
+    });
 }
 
 void TProgressBar::SetMin(int value) {

@@ -4,6 +4,7 @@
 #include "vcl/errors.h"
 #include "vcl/forms/dispatch.h"
 #include "vcl/forms/menus.h"
+#include "vcl/forms/paintpacer.h"
 #include "vcl/forms/stdctrls.h"
 #include "win/codepage.h"
 
@@ -70,6 +71,7 @@ TForm::TForm(TComponent* AOwner)
     FPlainMouse = false;
     Widget()->setFocusPolicy(Qt::NoFocus);
     ApplyWindowFlags();
+    PacePaints();
 }
 
 TForm::~TForm() {

@@ -3,10 +3,12 @@
 #include "vcl/errors.h"
 #include "vcl/forms/dispatch.h"
 #include "vcl/forms/forms.h"
+#include "vcl/forms/paintpacer.h"
 #include "vcl/forms/private.h"
 #include "win/codepage.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace vcl {
@@ -36,6 +40,38 @@ QString CaptionWithoutMnemonic(const std::string& caption) {
 }
 
 TControlStrings::~TControlStrings() = default;
+
+namespace {
+// Names the change that the list reports while the scope lasts.
+class ChangeScope {
+public:
+    ChangeScope(TControlStrings::TChange& slot, TControlStrings::TChange change) : FSlot(slot) {
+        FSlot = change;
+    }
+    ~ChangeScope() { FSlot = TControlStrings::TChange::Other; }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    TControlStrings::TChange& FSlot;
+};
+} // namespace
+
+// A sorted list may put the text anywhere.
+int TControlStrings::Add(const std::string& text) {
+    ChangeScope scope(FChange, Sorted() ? TChange::Other : TChange::Appended);
+    return TStringList::Add(text);
+}
+
+void TControlStrings::Insert(int index, const std::string& text) {
+    ChangeScope scope(FChange, index == Count() ? TChange::Appended : TChange::Other);
+    TStringList::Insert(index, text);
+}
+
+void TControlStrings::SetObjects(int index, TObject* object) {
+    ChangeScope scope(FChange, TChange::ObjectOnly);
+    TStringList::SetObjects(index, object);
+}
 
 void TControlStrings::Changed() {
     TStringList::Changed();
@@ -156,15 +192,35 @@ void TEdit::SelectAll() {
 
 // --- TCustomMemo -----------------------------------------------------------
 
+namespace {
+
+// Line breaks are CR LF, a lone CR or a lone LF, as the edit control shows them.
+QString ShownText(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            shown += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            shown += text[i];
+        }
+    }
+    return win::ToQString(shown);
+}
+
+// The lines' text always ends with a break; a text that does not shows its
+// last line without one, and a line added later must not join it.
+bool ShowsAsLines(const std::string& text) {
+    return text.empty() || text.back() == '\n' || text.back() == '\r';
+}
+
+} // namespace
+
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit) {
     FPlainMouse = false;
-    FLines = std::make_unique<TControlStrings>([this] {
-        if (FSyncing)
-            return;
-        FText = FLines->Text();
-        ShowText();
-        Fire(this, OnChange, this);
-    });
+    FLines = std::make_unique<TControlStrings>([this] { LinesChanged(); });
     WatchWidget(this, Memo()->viewport(), true);
     // The Tab key moves on to the next control, as in the platform's memo.
     Memo()->setTabChangesFocus(true);
@@ -180,6 +236,8 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTex
         for (char c : text)
             crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
         FText = crlf;
+        FTextStale = false;
+        FShowsLines = ShowsAsLines(FText);
         FSyncing = true;
         FLines->SetText(FText);
         FSyncing = false;
@@ -194,32 +252,56 @@ QPlainTextEdit* TCustomMemo::Memo() const {
 }
 
 std::string TCustomMemo::GetText() const {
-    return FText;
+    return FTextStale ? FLines->Text() : FText;
 }
 
 void TCustomMemo::SetText(const std::string& text) {
     FText = text;
+    FTextStale = false;
     FSyncing = true;
     FLines->SetText(text);
     FSyncing = false;
     ShowText();
+    FShowsLines = ShowsAsLines(text);
+    Fire(this, OnChange, this);
+}
+
+// Showing the whole text again for each added line would make a long build
+// quadratic; a line added at the end is added to the widget alone.
+void TCustomMemo::LinesChanged() {
+    if (FSyncing)
+        return;
+    using TChange = TControlStrings::TChange;
+    const TChange change = FLines->LastChange();
+    if (change == TChange::ObjectOnly)
+        return;
+    if (change == TChange::Appended && FShowsLines) {
+        FTextStale = true;
+        ShowAppendedLine(FLines->Strings(FLines->Count() - 1));
+    } else {
+        FText = FLines->Text();
+        FTextStale = false;
+        ShowText();
+        FShowsLines = true;
+    }
     Fire(this, OnChange, this);
 }
 
 void TCustomMemo::ShowText() {
-    // Line breaks are CR LF, a lone CR or a lone LF, as the edit control shows them.
-    std::string shown;
-    for (std::size_t i = 0; i < FText.size(); ++i) {
-        if (FText[i] == '\r') {
-            shown += '\n';
-            if (i + 1 < FText.size() && FText[i + 1] == '\n')
-                ++i;
-        } else {
-            shown += FText[i];
-        }
-    }
     FSyncing = true;
-    Memo()->setPlainText(win::ToQString(shown));
+    Memo()->setPlainText(ShownText(FText));
+    FSyncing = false;
+}
+
+void TCustomMemo::ShowAppendedLine(const std::string& line) {
+    QTextDocument* document = Memo()->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    FSyncing = true;
+    // Like a text set whole, the program's lines leave nothing to undo.
+    document->setUndoRedoEnabled(false);
+    cursor.insertText(ShownText(line + "\r\n"));
+    document->setUndoRedoEnabled(true);
     FSyncing = false;
 }
 
@@ -496,6 +578,8 @@ void TRadioGroup::SetColumns(int columns) {
 constexpr int kBytesRole = Qt::UserRole;
 constexpr int kObjectRole = Qt::UserRole + 1;
 
+void LayOutSoon(QListWidget* list);
+
 // The items of a list box, kept in its widget.
 class ListBoxItems : public TStrings {
 public:
@@ -544,6 +628,7 @@ public:
         FUpdating = true;
         List()->insertItem(index, item);
         FUpdating = false;
+        LayOutSoon(List());
     }
     void Delete(int index) override { delete Item(index); }
     void Clear() override { List()->clear(); }
@@ -566,7 +651,38 @@ private:
 // gets the focus).
 class ListBoxWidget : public QListWidget {
 public:
+    ~ListBoxWidget() override { CancelShow(this); }
+
     bool KeyMoving() const { return FKeyMoving; }
+
+    // Qt lays every item out again after each insertion. While entries keep
+    // coming that grows with the square of their number, so the layouts
+    // that Qt's own timer asks for are held to the paint pace.
+    void doItemsLayout() override {
+        if (FInTimer && FLaidOut.isValid() && FLaidOut.elapsed() < kPaintInterval) {
+            FLayoutOwed = true;
+            LayOutSoon();
+            return;
+        }
+        FLayoutOwed = false;
+        FLaidOut.start();
+        QListWidget::doItemsLayout();
+    }
+
+    // The layout that Qt or the pace still owes, done now.
+    void LayOutNow() {
+        if (FLayoutOwed)
+            doItemsLayout();
+        else
+            executeDelayedItemsLayout();
+    }
+
+    // Qt's zero-delay layout timer can be held back while a worker's reports
+    // keep the event loop busy: new entries are also laid out at the paint
+    // pace, so that the list follows them.
+    void LayOutSoon() {
+        ShowSoon(this, [this] { LayOutNow(); });
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -574,10 +690,22 @@ protected:
         QListWidget::keyPressEvent(event);
         FKeyMoving = false;
     }
+    void timerEvent(QTimerEvent* event) override {
+        FInTimer = true;
+        QListWidget::timerEvent(event);
+        FInTimer = false;
+    }
 
 private:
     bool FKeyMoving = false;
+    bool FInTimer = false;
+    bool FLayoutOwed = false;
+    QElapsedTimer FLaidOut;
 };
+
+void LayOutSoon(QListWidget* list) {
+    static_cast<ListBoxWidget*>(list)->LayOutSoon();
+}
 
 // Paints the items of an owner-drawn list box through its draw-item event.
 class ListBoxDelegate : public QStyledItemDelegate {
@@ -680,11 +808,13 @@ void TListBox::SetSorted(bool value) {
 }
 
 int TListBox::TopIndex() const {
+    static_cast<ListBoxWidget*>(List())->LayOutNow();
     QListWidgetItem* item = List()->itemAt(0, 0);
     return item ? List()->row(item) : 0;
 }
 
 TRect TListBox::ItemRect(int index) const {
+    static_cast<ListBoxWidget*>(List())->LayOutNow();
     QRect r = List()->visualItemRect(FItems->Item(index));
     return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }

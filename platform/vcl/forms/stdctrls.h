@@ -24,17 +24,27 @@ class QFrame;
 
 namespace vcl {
 
-// A string list that tells its control when it changed.
+// A string list that tells its control when it changed, and what the change
+// was, so that a control can show a single added line without redoing the rest.
 class KLSVCLFORMS_EXPORT TControlStrings : public TStringList {
 public:
+    enum class TChange { Other, Appended, ObjectOnly };
+
     explicit TControlStrings(std::function<void()> changed) : FChanged(std::move(changed)) {}
     ~TControlStrings() override;
+
+    int Add(const std::string& text) override;
+    void Insert(int index, const std::string& text) override;
+    void SetObjects(int index, TObject* object) override;
+    // The change being reported; Other for the end of an update bracket.
+    TChange LastChange() const { return FChange; }
 
 protected:
     void Changed() override;
 
 private:
     std::function<void()> FChanged;
+    TChange FChange = TChange::Other;
 };
 
 class KLSVCLFORMS_EXPORT TLabel : public TControl {
@@ -122,8 +132,15 @@ protected:
 
 private:
     QPlainTextEdit* Memo() const;
+    void LinesChanged();
     void ShowText();
+    void ShowAppendedLine(const std::string& line);
     std::unique_ptr<TControlStrings> FLines;
+    // Lines were added since FText was made: the text is made from them.
+    bool FTextStale = false;
+    // The widget shows the lines' text, so a line added at the end is
+    // shown by adding it to the widget.
+    bool FShowsLines = true;
     bool FReadOnly = false;
     bool FWordWrap = true;
     bool FWantReturns = true;

@@ -274,6 +274,18 @@ private slots:
         QVERIFY(Control<vcl::TMemo>("MemoSummary")->Lines()->Count() > 0);
     }
 
+    // The summary reaches the memo as one change, not as one per line.
+    void summaryIsShownAsOneChange() {
+        Show(HourlyFile(800));
+        auto* memo = Control<vcl::TMemo>("MemoSummary");
+        int changes = 0;
+        memo->OnChange = [&](vcl::TObject*) { ++changes; };
+        FForm->RefreshReport();
+        QCOMPARE(changes, 1);
+        QVERIFY(memo->Lines()->Count() > 10);
+        QVERIFY(QByteArray::fromStdString(memo->GetText()).endsWith("\r\n"));
+    }
+
     void oneDayPlotsOnePoint() {
         Show(HourlyFile(800), 1);
         QCOMPARE(Used()->Count(), 1);

@@ -7,7 +7,10 @@
 #include "vcl/forms/stdctrls.h"
 #include "vcl/list.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QTest>
+#include <initializer_list>
 
 using namespace kls;
 
@@ -26,6 +29,30 @@ TStatusData Status(std::uint8_t kind, const std::string& context, int max, int p
     s.Position = position;
     return s;
 }
+
+// Counts the paints of some widgets and keeps what the bar and the label
+// among them showed at their last paint.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+    int Paints = 0;
+    int BarValue = -1;
+    QString LabelText;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++Paints;
+        if (auto* bar = qobject_cast<QProgressBar*>(watched))
+            BarValue = bar->value();
+        else if (auto* label = qobject_cast<QLabel*>(watched))
+            LabelText = label->text();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -91,6 +118,30 @@ private slots:
                  context.toStdString());
         QCOMPARE(vcl::RequireComponent<vcl::TLabel>(form.get(), "LabelProductName")->Caption(),
                  std::string("Widget 2"));
+    }
+
+    // Handling a report paints nothing: the window shows the last report
+    // at its next paint, so that the thread does not wait for the display.
+    void progressIsShownAtTheNextPaint() {
+        auto form = CreateForm<TFormUIStatus>();
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()));
+        form->StartStage(Status(0, "OU=Unit0.O=Acme", 100, 0));
+        form->ShowProgress(Status(0, "OU=Unit0.O=Acme", 100, 0));
+        QTest::qWait(100);
+        auto* bar = static_cast<QProgressBar*>(
+            vcl::RequireComponent<vcl::TProgressBar>(form.get(), "ProgressBar")->Widget());
+        auto* context = static_cast<QLabel*>(
+            vcl::RequireComponent<vcl::TLabel>(form.get(), "LabelContextStr")->Widget());
+        PaintWatch watch({bar, context});
+        for (int i = 1; i <= 100; ++i) {
+            const std::string unit = "OU=Unit" + std::to_string(i) + ".O=Acme";
+            form->ShowProgress(Status(0, unit, 100, i));
+        }
+        QCOMPARE(watch.Paints, 0);
+        QTRY_COMPARE(watch.BarValue, 100);
+        QTRY_COMPARE(watch.LabelText, QStringLiteral("OU=Unit100.O=Acme"));
+        form->ThreadDone();
     }
 
     void callbacksWithoutAWindowDoNothing() {

@@ -1,0 +1,171 @@
+#include "vcl/forms/paintpacer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace vcl {
+namespace {
+
+// Lives as long as the application, which deletes it. Qt's timers may not
+// fire while synchronised calls follow one another, so held work is also
+// done from the event filter, which sees every event, once it is due; the
+// timer does it once the calls stop.
+class PaintPacer : public QObject {
+public:
+    explicit PaintPacer(QCoreApplication* app) : QObject(app), FTimer(this) {
+        FClock.start();
+        FTimer.setSingleShot(true);
+        connect(&FTimer, &QTimer::timeout, this, [this] { RunDue(); });
+        app->installEventFilter(this);
+    }
+
+    void Request(QWidget* widget, std::function<void()> show) {
+        auto pending = std::find_if(FShows.begin(), FShows.end(),
+                                    [widget](const Show& s) { return s.Widget == widget; });
+        if (pending == FShows.end())
+            FShows.push_back({widget, std::move(show)});
+        else
+            pending->Run = std::move(show);
+        if (Now() - FLastShows >= kPaintInterval)
+            RunShows();
+        else
+            Wake(FLastShows + kPaintInterval);
+    }
+
+    void Cancel(QWidget* widget) {
+        FShows.erase(std::remove_if(FShows.begin(), FShows.end(),
+                                    [widget](const Show& s) { return s.Widget == widget; }),
+                     FShows.end());
+        for (Show& s : FRunning)
+            if (s.Widget == widget)
+                s.Widget = nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (FNextDue >= 0 && Now() >= FNextDue)
+            RunDue();
+        if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow())
+            return false;
+        const qint64 now = Now();
+        const auto last = FLastPaint.constFind(window);
+        if (last != FLastPaint.constEnd() && now - *last < kPaintInterval) {
+            // Held: Qt asks again only after this request has been served.
+            if (std::find(FHeld.begin(), FHeld.end(), window) == FHeld.end())
+                FHeld.push_back(window);
+            Wake(*last + kPaintInterval);
+            return true;
+        }
+        FLastPaint.insert(window, now);
+        return false;
+    }
+
+private:
+    struct Show {
+        QPointer<QWidget> Widget;
+        std::function<void()> Run;
+    };
+
+    qint64 Now() const { return FClock.elapsed(); }
+
+    void Wake(qint64 due) {
+        if (FNextDue < 0 || due < FNextDue) {
+            FNextDue = due;
+            FTimer.start(static_cast<int>(std::max<qint64>(0, due - Now())));
+        }
+    }
+
+    void RunDue() {
+        FNextDue = -1;
+        FTimer.stop();
+        if (!FShows.empty()) {
+            if (Now() - FLastShows >= kPaintInterval)
+                RunShows();
+            else
+                Wake(FLastShows + kPaintInterval);
+        }
+        std::vector<QPointer<QWidget>> held;
+        held.swap(FHeld);
+        for (const QPointer<QWidget>& window : held) {
+            if (!window)
+                continue;
+            FLastPaint.remove(window.data());
+            QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+        }
+    }
+
+    void RunShows() {
+        if (!FRunning.empty())
+            return; // a call being run came back here; the run under way wakes for the rest
+        FLastShows = Now();
+        FRunning.swap(FShows);
+        for (std::size_t i = 0; i < FRunning.size(); ++i) {
+            if (FRunning[i].Widget) {
+                const std::function<void()> run = FRunning[i].Run;
+                run();
+            }
+        }
+        FRunning.clear();
+        if (!FShows.empty())
+            Wake(FLastShows + kPaintInterval);
+    }
+
+    QElapsedTimer FClock;
+    QTimer FTimer;
+    qint64 FNextDue = -1;
+    qint64 FLastShows = -kPaintInterval;
+    std::vector<Show> FShows;
+    std::vector<Show> FRunning; // the calls being run, so that Cancel reaches them
+    std::vector<QPointer<QWidget>> FHeld;
+    QHash<const QWidget*, qint64> FLastPaint;
+};
+
+PaintPacer* Pacer() {
+    static QPointer<PaintPacer> pacer;
+    if (!pacer) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            pacer = new PaintPacer(app);
+    }
+    return pacer;
+}
+
+} // namespace
+
+void PacePaints() {
+    Pacer();
+}
+
+void ShowSoon(QWidget* widget, std::function<void()> show) {
+    if (PaintPacer* pacer = Pacer())
+        pacer->Request(widget, std::move(show));
+    else
+        show();
+}
+
+void CancelShow(QWidget* widget) {
+    if (PaintPacer* pacer = Pacer())
+        pacer->Cancel(widget);
+}
+
+void ChangeQuietly(QWidget* widget, const std::function<void()>& change) {
+    // Qt paints nothing at once for a widget whose updates are off.
+    const bool wasOff = widget->testAttribute(Qt::WA_UpdatesDisabled);
+    widget->setAttribute(Qt::WA_UpdatesDisabled, true);
+    change();
+    widget->setAttribute(Qt::WA_UpdatesDisabled, wasOff);
+    PacePaints();
+    widget->update();
+}
+
+} // namespace vcl

@@ -1,0 +1,197 @@
+// Controls changed by a worker's synchronised reports paint at the display's
+// pace: nothing is painted inside the report, the last state is always shown,
+// and a list lays its entries out while they arrive, but not once per entry.
+
+#include "vcl/forms/comctrls.h"
+#include "vcl/forms/forms.h"
+#include "vcl/forms/stdctrls.h"
+#include "vcl/thread.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSet>
+#include <QtTest>
+#include <functional>
+
+using namespace vcl;
+
+namespace {
+
+// Counts the paints of a widget and keeps what it showed at the last one.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<QString()> shown)
+        : FWidget(widget), FShown(std::move(shown)) {
+        widget->installEventFilter(this);
+    }
+    int Paints = 0;
+    QString LastShown;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FWidget && event->type() == QEvent::Paint) {
+            ++Paints;
+            LastShown = FShown();
+        }
+        return false;
+    }
+
+private:
+    QWidget* FWidget;
+    std::function<QString()> FShown;
+};
+
+struct Window {
+    TForm Form{nullptr};
+    Window() { Form.SetBounds(0, 0, 360, 240); }
+    template <class T> T* Add(int top, int height) {
+        auto* control = new T(&Form); // owned by the form
+        control->SetParent(&Form);
+        control->SetBounds(8, top, 300, height);
+        return control;
+    }
+    void Show() {
+        Form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.Widget()));
+        QTest::qWait(50); // the first paints are over
+    }
+};
+
+// A worker that reports `report(i)` through Synchronize, back to back, for
+// at least `reports` times and `milliseconds`, as a search or a build does.
+class Reporter : public TThread {
+public:
+    Reporter(int reports, int milliseconds, std::function<void(int)> report)
+        : TThread(true), FReports(reports), FMilliseconds(milliseconds),
+          FReport(std::move(report)) {}
+
+protected:
+    void Execute() override {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < FReports || clock.elapsed() < FMilliseconds; ++i)
+            Synchronize([this, i] { FReport(i); });
+    }
+
+private:
+    int FReports;
+    int FMilliseconds;
+    std::function<void(int)> FReport;
+};
+
+// Runs the event loop, as a modal dialog does, until the worker has ended.
+void RunUntilDone(Reporter& reporter) {
+    QEventLoop loop;
+    reporter.OnTerminate = [&loop](TObject*) { loop.quit(); };
+    reporter.Start();
+    loop.exec();
+    reporter.WaitFor();
+}
+
+} // namespace
+
+class TestPaintPace : public QObject {
+    Q_OBJECT
+private slots:
+    // Setting a value paints nothing then; the last value set is what the
+    // next paint shows.
+    void aChangeIsShownAtTheNextPaint() {
+        Window w;
+        auto* bar = w.Add<TProgressBar>(8, 20);
+        auto* label = w.Add<TLabel>(40, 16);
+        bar->SetMax(1000);
+        w.Show();
+        auto* barWidget = static_cast<QProgressBar*>(bar->Widget());
+        auto* labelWidget = static_cast<QLabel*>(label->Widget());
+        PaintWatch barPaints(barWidget, [barWidget] { return QString::number(barWidget->value()); });
+        PaintWatch labelPaints(labelWidget, [labelWidget] { return labelWidget->text(); });
+        for (int i = 1; i <= 1000; ++i) {
+            bar->SetPosition(i);
+            label->SetCaption("step " + std::to_string(i));
+        }
+        QCOMPARE(barPaints.Paints, 0);
+        QCOMPARE(labelPaints.Paints, 0);
+        QTRY_COMPARE(barPaints.LastShown, QStringLiteral("1000"));
+        QTRY_COMPARE(labelPaints.LastShown, QStringLiteral("step 1000"));
+        QVERIFY(barPaints.Paints <= 2);
+    }
+
+    // Reports back to back paint at most about thirty times a second, and the
+    // end shows the last report.
+    void reportsPaintAtTheDisplaysPace() {
+        Window w;
+        auto* bar = w.Add<TProgressBar>(8, 20);
+        auto* label = w.Add<TLabel>(40, 16);
+        bar->SetMax(100000);
+        w.Show();
+        auto* barWidget = static_cast<QProgressBar*>(bar->Widget());
+        PaintWatch barPaints(barWidget, [barWidget] { return QString::number(barWidget->value()); });
+        int last = 0;
+        Reporter reporter(2000, 400, [&](int i) {
+            bar->SetPosition(i + 1);
+            label->SetCaption("step " + std::to_string(i + 1));
+            last = i + 1;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        RunUntilDone(reporter);
+        QTRY_COMPARE(barPaints.LastShown, QString::number(last));
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(barPaints.Paints <= elapsed / 25 + 3,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms for %3 reports")
+                                .arg(barPaints.Paints)
+                                .arg(elapsed)
+                                .arg(last)));
+    }
+
+    // A list shows entries that arrive back to back while they arrive, and
+    // lays them out at the paint pace: Qt alone lays every entry out again
+    // after each one, which grows with the square of their number. Each
+    // layout gives the scroll bar a new range.
+    void listLaysOutArrivingEntriesAtThePaintPace() {
+        Window w;
+        auto* list = w.Add<TListBox>(8, 200);
+        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+        list->SetItemHeight(16);
+        int drawn = 0;
+        list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) { ++drawn; };
+        w.Show();
+        const QScrollBar* scrollBar = static_cast<QListWidget*>(list->Widget())->verticalScrollBar();
+        // Each report queues the next before it does its work, as a worker
+        // does that hands over its next find while the last is shown.
+        QEventLoop loop;
+        int remaining = 600;
+        int drawnWhileArriving = 0;
+        QSet<int> scrollRanges;
+        std::function<void()> report = [&] {
+            if (--remaining > 0)
+                QMetaObject::invokeMethod(&loop, report, Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            drawnWhileArriving = drawn;
+            scrollRanges.insert(scrollBar->maximum());
+            QElapsedTimer work;
+            work.start();
+            while (work.nsecsElapsed() < 500000) {
+            }
+            list->Items()->Add("entry " + std::to_string(remaining));
+        };
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(&loop, report, Qt::QueuedConnection);
+        loop.exec();
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(drawnWhileArriving > 0, "no entry drawn while the entries arrived");
+        const QString layouts = QStringLiteral("%1 layouts in %2 ms for 600 entries")
+                                    .arg(scrollRanges.size())
+                                    .arg(elapsed);
+        QVERIFY2(scrollRanges.size() >= 4, qPrintable(layouts));
+        QVERIFY2(scrollRanges.size() <= elapsed / 10 + 5, qPrintable(layouts));
+    }
+};
+
+QTEST_MAIN(TestPaintPace)
+#include "tst_paintpace.moc"
