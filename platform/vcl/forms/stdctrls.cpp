@@ -685,6 +685,13 @@ public:
     }
 
 protected:
+    // Qt forgets where the entries lie when one is inserted, and paints none
+    // until its delayed layout has run; while entries keep coming, a paint
+    // would often find that layout still owed and show the list blank.
+    void paintEvent(QPaintEvent* event) override {
+        LayOutNow();
+        QListWidget::paintEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         FKeyMoving = true;
         QListWidget::keyPressEvent(event);

@@ -147,8 +147,8 @@ private slots:
                                 .arg(last)));
     }
 
-    // A list shows entries that arrive back to back while they arrive, and
-    // lays them out at the paint pace: Qt alone lays every entry out again
+    // A list shows entries that arrive back to back while they arrive, in
+    // every paint, and lays them out at the paint pace: Qt alone lays every entry out again
     // after each one, which grows with the square of their number. Each
     // layout gives the scroll bar a new range.
     void listLaysOutArrivingEntriesAtThePaintPace() {
@@ -159,7 +159,19 @@ private slots:
         int drawn = 0;
         list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) { ++drawn; };
         w.Show();
-        const QScrollBar* scrollBar = static_cast<QListWidget*>(list->Widget())->verticalScrollBar();
+        auto* listWidget = static_cast<QListWidget*>(list->Widget());
+        const QScrollBar* scrollBar = listWidget->verticalScrollBar();
+        // A paint of a list that holds entries but draws none shows it blank.
+        int blankPaints = 0;
+        int drawnBeforePaint = 0;
+        bool heldEntries = false;
+        PaintWatch paints(listWidget->viewport(), [&] {
+            if (heldEntries && drawn == drawnBeforePaint)
+                ++blankPaints;
+            drawnBeforePaint = drawn;
+            heldEntries = list->Items()->Count() > 0;
+            return QString();
+        });
         // Each report queues the next before it does its work, as a worker
         // does that hands over its next find while the last is shown.
         QEventLoop loop;
@@ -185,6 +197,7 @@ private slots:
         loop.exec();
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(drawnWhileArriving > 0, "no entry drawn while the entries arrived");
+        QCOMPARE(blankPaints, 0);
         const QString layouts = QStringLiteral("%1 layouts in %2 ms for 600 entries")
                                     .arg(scrollRanges.size())
                                     .arg(elapsed);
