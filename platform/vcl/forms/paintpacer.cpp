@@ -14,10 +14,17 @@
 namespace vcl {
 namespace {
 
+// The pacer's own event: held work that has come due.
+QEvent::Type RunDueEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 // Lives as long as the application, which deletes it. Qt's timers may not
-// fire while synchronised calls follow one another, so held work is also
-// done from the event filter, which sees every event, once it is due; the
-// timer does it once the calls stop.
+// fire while synchronised calls follow one another, so the event filter,
+// which sees every event, also posts the held work once it is due; the timer
+// does it once the calls stop. Either way the work runs from the event loop,
+// never inside another object's event, which may come from a destructor.
 class PaintPacer : public QObject {
 public:
     explicit PaintPacer(QCoreApplication* app) : QObject(app), FTimer(this) {
@@ -49,9 +56,20 @@ public:
                 s.Widget = nullptr;
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool event(QEvent* event) override {
+        if (event->type() != RunDueEvent())
+            return QObject::event(event);
+        FRunDuePosted = false;
         if (FNextDue >= 0 && Now() >= FNextDue)
             RunDue();
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (FNextDue >= 0 && !FRunDuePosted && Now() >= FNextDue) {
+            FRunDuePosted = true;
+            QCoreApplication::postEvent(this, new QEvent(RunDueEvent()));
+        }
         if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
@@ -123,6 +141,7 @@ private:
 
     QElapsedTimer FClock;
     QTimer FTimer;
+    bool FRunDuePosted = false;
     qint64 FNextDue = -1;
     qint64 FLastShows = -kPaintInterval;
     std::vector<Show> FShows;

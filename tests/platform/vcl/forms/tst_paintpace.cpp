@@ -4,6 +4,7 @@
 
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/forms.h"
+#include "vcl/forms/paintpacer.h"
 #include "vcl/forms/stdctrls.h"
 #include "vcl/thread.h"
 
@@ -203,6 +204,32 @@ private slots:
                                     .arg(elapsed);
         QVERIFY2(scrollRanges.size() >= 4, qPrintable(layouts));
         QVERIFY2(scrollRanges.size() <= elapsed / 10 + 5, qPrintable(layouts));
+    }
+
+    // A layout held for the pace runs from the event loop once it is due,
+    // never inside an event sent to some other object: such an event may come
+    // from a destructor, with the list half destroyed.
+    void heldLayoutWaitsForTheEventLoop() {
+        Window w;
+        auto* list = w.Add<TListBox>(8, 200);
+        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+        list->SetItemHeight(16);
+        list->OnDrawItem = [](TWinControl*, int, TRect, TOwnerDrawState) {};
+        w.Show();
+        const QScrollBar* scrollBar = static_cast<QListWidget*>(list->Widget())->verticalScrollBar();
+        // The second batch comes at once after the first was laid out, so its
+        // layout is held.
+        for (int batch = 0; batch < 2; ++batch) {
+            for (int i = 0; i < 20; ++i)
+                list->Items()->Add("entry");
+            QCoreApplication::processEvents();
+        }
+        const int heldRange = scrollBar->maximum();
+        QThread::msleep(2 * kPaintInterval);
+        QObject other;
+        other.setProperty("changed", true); // an event sent, not posted
+        QCOMPARE(scrollBar->maximum(), heldRange);
+        QTRY_VERIFY(scrollBar->maximum() > heldRange);
     }
 };
 
