@@ -237,7 +237,6 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTex
             crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
         FText = crlf;
         FTextStale = false;
-        FShowsLines = ShowsAsLines(FText);
         FSyncing = true;
         FLines->SetText(FText);
         FSyncing = false;
@@ -262,7 +261,6 @@ void TCustomMemo::SetText(const std::string& text) {
     FLines->SetText(text);
     FSyncing = false;
     ShowText();
-    FShowsLines = ShowsAsLines(text);
     Fire(this, OnChange, this);
 }
 
@@ -275,14 +273,15 @@ void TCustomMemo::LinesChanged() {
     const TChange change = FLines->LastChange();
     if (change == TChange::ObjectOnly)
         return;
-    if (change == TChange::Appended && FShowsLines) {
+    // The widget shows the lines as lines, so that the new one can be added
+    // alone, unless it shows a text set whole that ends without a break.
+    if (change == TChange::Appended && (FTextStale || ShowsAsLines(FText))) {
         FTextStale = true;
         ShowAppendedLine(FLines->Strings(FLines->Count() - 1));
     } else {
         FText = FLines->Text();
         FTextStale = false;
         ShowText();
-        FShowsLines = true;
     }
     Fire(this, OnChange, this);
 }
