@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 using namespace vcl;
 
@@ -61,6 +62,21 @@ struct Window {
     }
 };
 
+// A shown window with a progress bar up to `max` and a label below it, as a
+// progress dialog has; BarPaints counts the bar's paints from then on.
+struct ProgressWindow : Window {
+    explicit ProgressWindow(int max) {
+        Bar->SetMax(max);
+        Show();
+        BarPaints = std::make_unique<PaintWatch>(
+            BarWidget, [this] { return QString::number(BarWidget->value()); });
+    }
+    TProgressBar* Bar = Add<TProgressBar>(8, 20);
+    TLabel* Label = Add<TLabel>(40, 16);
+    QProgressBar* BarWidget = static_cast<QProgressBar*>(Bar->Widget());
+    std::unique_ptr<PaintWatch> BarPaints;
+};
+
 // A worker that reports `report(i)` through Synchronize, back to back, for
 // at least `reports` times and `milliseconds`, as a search or a build does.
 class Reporter : public TThread {
@@ -100,50 +116,38 @@ private slots:
     // Setting a value paints nothing then; the last value set is what the
     // next paint shows.
     void aChangeIsShownAtTheNextPaint() {
-        Window w;
-        auto* bar = w.Add<TProgressBar>(8, 20);
-        auto* label = w.Add<TLabel>(40, 16);
-        bar->SetMax(1000);
-        w.Show();
-        auto* barWidget = static_cast<QProgressBar*>(bar->Widget());
-        auto* labelWidget = static_cast<QLabel*>(label->Widget());
-        PaintWatch barPaints(barWidget, [barWidget] { return QString::number(barWidget->value()); });
+        ProgressWindow w(1000);
+        auto* labelWidget = static_cast<QLabel*>(w.Label->Widget());
         PaintWatch labelPaints(labelWidget, [labelWidget] { return labelWidget->text(); });
         for (int i = 1; i <= 1000; ++i) {
-            bar->SetPosition(i);
-            label->SetCaption("step " + std::to_string(i));
+            w.Bar->SetPosition(i);
+            w.Label->SetCaption("step " + std::to_string(i));
         }
-        QCOMPARE(barPaints.Paints, 0);
+        QCOMPARE(w.BarPaints->Paints, 0);
         QCOMPARE(labelPaints.Paints, 0);
-        QTRY_COMPARE(barPaints.LastShown, QStringLiteral("1000"));
+        QTRY_COMPARE(w.BarPaints->LastShown, QStringLiteral("1000"));
         QTRY_COMPARE(labelPaints.LastShown, QStringLiteral("step 1000"));
-        QVERIFY(barPaints.Paints <= 2);
+        QVERIFY(w.BarPaints->Paints <= 2);
     }
 
     // Reports back to back paint at most about thirty times a second, and the
     // end shows the last report.
     void reportsPaintAtTheDisplaysPace() {
-        Window w;
-        auto* bar = w.Add<TProgressBar>(8, 20);
-        auto* label = w.Add<TLabel>(40, 16);
-        bar->SetMax(100000);
-        w.Show();
-        auto* barWidget = static_cast<QProgressBar*>(bar->Widget());
-        PaintWatch barPaints(barWidget, [barWidget] { return QString::number(barWidget->value()); });
+        ProgressWindow w(100000);
         int last = 0;
         Reporter reporter(2000, 400, [&](int i) {
-            bar->SetPosition(i + 1);
-            label->SetCaption("step " + std::to_string(i + 1));
+            w.Bar->SetPosition(i + 1);
+            w.Label->SetCaption("step " + std::to_string(i + 1));
             last = i + 1;
         });
         QElapsedTimer clock;
         clock.start();
         RunUntilDone(reporter);
-        QTRY_COMPARE(barPaints.LastShown, QString::number(last));
+        QTRY_COMPARE(w.BarPaints->LastShown, QString::number(last));
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(barPaints.Paints <= elapsed / 25 + 3,
+        QVERIFY2(w.BarPaints->Paints <= elapsed / 25 + 3,
                  qPrintable(QStringLiteral("%1 paints in %2 ms for %3 reports")
-                                .arg(barPaints.Paints)
+                                .arg(w.BarPaints->Paints)
                                 .arg(elapsed)
                                 .arg(last)));
     }
