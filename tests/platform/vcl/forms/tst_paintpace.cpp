@@ -77,6 +77,21 @@ struct ProgressWindow : Window {
     std::unique_ptr<PaintWatch> BarPaints;
 };
 
+// A shown window with an owner-drawn list, as the search dialogs have, that
+// counts the entries it draws.
+struct ListWindow : Window {
+    ListWindow() {
+        List->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+        List->SetItemHeight(16);
+        List->OnDrawItem = [this](TWinControl*, int, TRect, TOwnerDrawState) { ++Drawn; };
+        Show();
+    }
+    TListBox* List = Add<TListBox>(8, 200);
+    QListWidget* ListWidget = static_cast<QListWidget*>(List->Widget());
+    const QScrollBar* ScrollBar = ListWidget->verticalScrollBar();
+    int Drawn = 0;
+};
+
 // A worker that reports `report(i)` through Synchronize, back to back, for
 // at least `reports` times and `milliseconds`, as a search or a build does.
 class Reporter : public TThread {
@@ -157,24 +172,16 @@ private slots:
     // after each one, which grows with the square of their number. Each
     // layout gives the scroll bar a new range.
     void listLaysOutArrivingEntriesAtThePaintPace() {
-        Window w;
-        auto* list = w.Add<TListBox>(8, 200);
-        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
-        list->SetItemHeight(16);
-        int drawn = 0;
-        list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) { ++drawn; };
-        w.Show();
-        auto* listWidget = static_cast<QListWidget*>(list->Widget());
-        const QScrollBar* scrollBar = listWidget->verticalScrollBar();
+        ListWindow w;
         // A paint of a list that holds entries but draws none shows it blank.
         int blankPaints = 0;
         int drawnBeforePaint = 0;
         bool heldEntries = false;
-        PaintWatch paints(listWidget->viewport(), [&] {
-            if (heldEntries && drawn == drawnBeforePaint)
+        PaintWatch paints(w.ListWidget->viewport(), [&] {
+            if (heldEntries && w.Drawn == drawnBeforePaint)
                 ++blankPaints;
-            drawnBeforePaint = drawn;
-            heldEntries = list->Items()->Count() > 0;
+            drawnBeforePaint = w.Drawn;
+            heldEntries = w.List->Items()->Count() > 0;
             return QString();
         });
         // Each report queues the next before it does its work, as a worker
@@ -188,13 +195,13 @@ private slots:
                 QMetaObject::invokeMethod(&loop, report, Qt::QueuedConnection);
             else
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            drawnWhileArriving = drawn;
-            scrollRanges.insert(scrollBar->maximum());
+            drawnWhileArriving = w.Drawn;
+            scrollRanges.insert(w.ScrollBar->maximum());
             QElapsedTimer work;
             work.start();
             while (work.nsecsElapsed() < 500000) {
             }
-            list->Items()->Add("entry " + std::to_string(remaining));
+            w.List->Items()->Add("entry " + std::to_string(remaining));
         };
         QElapsedTimer clock;
         clock.start();
@@ -214,26 +221,20 @@ private slots:
     // never inside an event sent to some other object: such an event may come
     // from a destructor, with the list half destroyed.
     void heldLayoutWaitsForTheEventLoop() {
-        Window w;
-        auto* list = w.Add<TListBox>(8, 200);
-        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
-        list->SetItemHeight(16);
-        list->OnDrawItem = [](TWinControl*, int, TRect, TOwnerDrawState) {};
-        w.Show();
-        const QScrollBar* scrollBar = static_cast<QListWidget*>(list->Widget())->verticalScrollBar();
+        ListWindow w;
         // The second batch comes at once after the first was laid out, so its
         // layout is held.
         for (int batch = 0; batch < 2; ++batch) {
             for (int i = 0; i < 20; ++i)
-                list->Items()->Add("entry");
+                w.List->Items()->Add("entry");
             QCoreApplication::processEvents();
         }
-        const int heldRange = scrollBar->maximum();
+        const int heldRange = w.ScrollBar->maximum();
         QThread::msleep(2 * kPaintInterval);
         QObject other;
         other.setProperty("changed", true); // an event sent, not posted
-        QCOMPARE(scrollBar->maximum(), heldRange);
-        QTRY_VERIFY(scrollBar->maximum() > heldRange);
+        QCOMPARE(w.ScrollBar->maximum(), heldRange);
+        QTRY_VERIFY(w.ScrollBar->maximum() > heldRange);
     }
 };
 
