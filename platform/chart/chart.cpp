@@ -216,6 +216,12 @@ void TChart::RemoveSeries(TLineSeries* series) {
     Changed();
 }
 
+void TChart::ShowInLegend(QAbstractSeries* series) {
+    if (QChart* chart = series->chart())
+        for (QLegendMarker* marker : chart->legend()->markers(series))
+            marker->setVisible(!series->name().isEmpty());
+}
+
 void TChart::Changed() {
     if (FApplyPending)
         return;
@@ -279,11 +285,8 @@ void TChart::Apply() {
         legend->setAlignment(Qt::AlignBottom);
         break;
     }
-    // A series without a title (declared by a layout, never filled) has
-    // nothing to say in the legend.
     for (QAbstractSeries* series : FQtChart->series())
-        for (QLegendMarker* marker : legend->markers(series))
-            marker->setVisible(!series->name().isEmpty());
+        ShowInLegend(series);
 
     auto styleAxis = [](QAbstractAxis* qt, const TChartAxis* axis) {
         qt->setTitleText(win::ToQString(axis->Title()->Caption()));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractSeries;
 class QChart;
 class QPainter;
 class QRectF;
@@ -162,6 +163,9 @@ private:
     void AddSeries(TLineSeries* series);
     void RemoveSeries(TLineSeries* series);
     void Apply();
+    // A series without a title (declared by a layout, never filled) has
+    // nothing to say in the legend of its chart.
+    static void ShowInLegend(QAbstractSeries* series);
     // Makes the bottom axis a date-time one exactly when a series has date-time
     // x values; true when it made a new axis (attached to every series).
     bool ApplyBottomAxisKind();

@@ -5,11 +5,8 @@
 #include "vcl/forms/graphics.h"
 #include "win/codepage.h"
 
-#include <QChart>
 #include <QDate>
 #include <QDateTime>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QTime>
 #include <algorithm>
@@ -70,9 +67,7 @@ void TLineSeries::SetParentChart(TChart* chart) {
 void TLineSeries::SetTitle(const std::string& title) {
     FTitle = title;
     FQtSeries->setName(win::ToQString(title));
-    if (QChart* chart = FQtSeries->chart())
-        for (QLegendMarker* marker : chart->legend()->markers(FQtSeries.get()))
-            marker->setVisible(!title.empty());
+    TChart::ShowInLegend(FQtSeries.get());
 }
 
 void TLineSeries::SetSeriesColor(vcl::TColor color) {

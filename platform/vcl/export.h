@@ -1,10 +1,6 @@
 #pragma once
-// Symbol visibility of the class-library layer (libklsvcl.so).
-#if defined(KLSVCL_BUILD)
+// Symbol visibility of the class-library layer (libklsvcl.so): its classes are
+// visible on the building and the using side alike, so that inline members
+// (the class-information records of VCL_CLASS) have one copy in the process,
+// not a hidden one in every shared object that uses them.
 #define KLSVCL_EXPORT __attribute__((visibility("default")))
-#else
-// Default visibility on the using side too: inline members of the layer's
-// classes (the class-information records of VCL_CLASS) then have one copy
-// in the process, not a hidden one in every shared object that uses them.
-#define KLSVCL_EXPORT __attribute__((visibility("default")))
-#endif

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <array>
 #include <charconv>
+#include <limits>
+#include <type_traits>
 
 namespace vcl {
 
@@ -27,18 +29,20 @@ std::string IntToHex(std::int64_t value, int digits) {
 
 namespace {
 
-// The sign, base and magnitude of an integer text; false when it is none.
-bool ParseInteger(std::string_view text, bool& negative, int& base, std::uint64_t& magnitude) {
+// An integer text as an Int; hexadecimal may also spell a negative value by
+// its bit pattern.
+template <typename Int> bool TryStrToIntOf(std::string_view text, Int& value) {
+    using UInt = std::make_unsigned_t<Int>;
     std::size_t i = text.find_first_not_of(' ');
     if (i == std::string_view::npos) {
         return false;
     }
-    negative = false;
+    bool negative = false;
     if (text[i] == '-' || text[i] == '+') {
         negative = text[i] == '-';
         ++i;
     }
-    base = 10;
+    int base = 10;
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
@@ -49,46 +53,30 @@ bool ParseInteger(std::string_view text, bool& negative, int& base, std::uint64_
     if (i >= text.size() || text[i] == '-' || text[i] == '+') {
         return false;
     }
-    magnitude = 0;
+    std::uint64_t magnitude = 0;
     auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
-    return ec == std::errc() && end == text.data() + text.size();
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return false;
+    }
+    const std::uint64_t largest = std::numeric_limits<Int>::max();
+    const std::uint64_t limit = base == 16 && !negative ? std::numeric_limits<UInt>::max()
+                                : negative              ? largest + 1
+                                                        : largest;
+    if (magnitude > limit) {
+        return false;
+    }
+    value = static_cast<Int>(static_cast<UInt>(negative ? 0 - magnitude : magnitude));
+    return true;
 }
 
 } // namespace
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) {
-    bool negative = false;
-    int base = 10;
-    std::uint64_t magnitude = 0;
-    if (!ParseInteger(text, negative, base, magnitude)) {
-        return false;
-    }
-    // Hexadecimal may spell a negative value by its 32-bit pattern.
-    std::uint64_t limit = base == 16 && !negative ? 0xFFFFFFFFull
-                          : negative              ? 0x80000000ull
-                                                  : 0x7FFFFFFFull;
-    if (magnitude > limit) {
-        return false;
-    }
-    value = negative ? static_cast<std::int32_t>(0 - magnitude)
-                     : static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
-    return true;
+    return TryStrToIntOf(text, value);
 }
 
 bool TryStrToInt64(std::string_view text, std::int64_t& value) {
-    bool negative = false;
-    int base = 10;
-    std::uint64_t magnitude = 0;
-    if (!ParseInteger(text, negative, base, magnitude)) {
-        return false;
-    }
-    // Hexadecimal may spell a negative value by its 64-bit pattern.
-    if (!(base == 16 && !negative) &&
-        magnitude > (negative ? 0x8000000000000000ull : 0x7FFFFFFFFFFFFFFFull)) {
-        return false;
-    }
-    value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
-    return true;
+    return TryStrToIntOf(text, value);
 }
 
 std::int32_t StrToInt(std::string_view text) {

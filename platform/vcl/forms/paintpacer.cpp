@@ -41,10 +41,7 @@ public:
             FShows.push_back({widget, std::move(show)});
         else
             pending->Run = std::move(show);
-        if (Now() - FLastShows >= kPaintInterval)
-            RunShows();
-        else
-            Wake(FLastShows + kPaintInterval);
+        RunShowsWhenDue();
     }
 
     void Cancel(QWidget* widget) {
@@ -106,12 +103,8 @@ private:
     void RunDue() {
         FNextDue = -1;
         FTimer.stop();
-        if (!FShows.empty()) {
-            if (Now() - FLastShows >= kPaintInterval)
-                RunShows();
-            else
-                Wake(FLastShows + kPaintInterval);
-        }
+        if (!FShows.empty())
+            RunShowsWhenDue();
         std::vector<QPointer<QWidget>> held;
         held.swap(FHeld);
         for (const QPointer<QWidget>& window : held) {
@@ -121,6 +114,15 @@ private:
             QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest),
                                         Qt::LowEventPriority);
         }
+    }
+
+    // The held calls run now if the last round was long enough ago, else
+    // once it is.
+    void RunShowsWhenDue() {
+        if (Now() - FLastShows >= kPaintInterval)
+            RunShows();
+        else
+            Wake(FLastShows + kPaintInterval);
     }
 
     void RunShows() {

@@ -10,6 +10,18 @@
 
 namespace vcl {
 
+namespace {
+
+// Ends the painter's output, the job or the print command's file.
+void EndOutput(std::unique_ptr<QPainter>& painter) {
+    const bool ok = painter->end();
+    painter.reset();
+    if (!ok)
+        throw EPrinter("The printer did not take the job");
+}
+
+} // namespace
+
 EPrinter::~EPrinter() = default;
 
 TPrinter::TPrinter()
@@ -105,10 +117,7 @@ void TPrinter::EndDoc() {
     FPainter->restore();
     if (FInJobs && PrintsToFile())
         return;
-    const bool ok = FPainter->end();
-    FPainter.reset();
-    if (!ok)
-        throw EPrinter("The printer did not take the job");
+    EndOutput(FPainter);
 }
 
 void TPrinter::BeginJobs() {
@@ -121,10 +130,7 @@ void TPrinter::EndJobs() {
     FInJobs = false;
     if (!FPainter || FPrinting)
         return;
-    const bool ok = FPainter->end();
-    FPainter.reset();
-    if (!ok)
-        throw EPrinter("The printer did not take the job");
+    EndOutput(FPainter);
 }
 
 void TPrinter::Abort() {

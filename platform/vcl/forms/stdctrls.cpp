@@ -237,7 +237,6 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTex
             crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
         FText = crlf;
         FTextStale = false;
-        FShowsLines = ShowsAsLines(FText);
         FSyncing = true;
         FLines->SetText(FText);
         FSyncing = false;
@@ -262,7 +261,6 @@ void TCustomMemo::SetText(const std::string& text) {
     FLines->SetText(text);
     FSyncing = false;
     ShowText();
-    FShowsLines = ShowsAsLines(text);
     Fire(this, OnChange, this);
 }
 
@@ -275,14 +273,15 @@ void TCustomMemo::LinesChanged() {
     const TChange change = FLines->LastChange();
     if (change == TChange::ObjectOnly)
         return;
-    if (change == TChange::Appended && FShowsLines) {
+    // The widget shows the lines as lines, so that the new one can be added
+    // alone, unless it shows a text set whole that ends without a break.
+    if (change == TChange::Appended && (FTextStale || ShowsAsLines(FText))) {
         FTextStale = true;
         ShowAppendedLine(FLines->Strings(FLines->Count() - 1));
     } else {
         FText = FLines->Text();
         FTextStale = false;
         ShowText();
-        FShowsLines = true;
     }
     Fire(this, OnChange, this);
 }
@@ -578,74 +577,6 @@ void TRadioGroup::SetColumns(int columns) {
 constexpr int kBytesRole = Qt::UserRole;
 constexpr int kObjectRole = Qt::UserRole + 1;
 
-void LayOutSoon(QListWidget* list);
-
-// The items of a list box, kept in its widget.
-class ListBoxItems : public TStrings {
-public:
-    explicit ListBoxItems(TListBox* owner) : FOwner(owner) {}
-    QListWidget* List() const { return static_cast<QListWidget*>(FOwner->Widget()); }
-
-    int Count() const override { return List()->count(); }
-    std::string Strings(int index) const override {
-        return Item(index)->data(kBytesRole).toByteArray().toStdString();
-    }
-    void SetStrings(int index, const std::string& text) override {
-        QListWidgetItem* item = Item(index);
-        FUpdating = true;
-        item->setData(kBytesRole, QByteArray::fromStdString(text));
-        item->setText(win::ToQString(text));
-        FUpdating = false;
-    }
-    TObject* Objects(int index) const override {
-        return static_cast<TObject*>(Item(index)->data(kObjectRole).value<void*>());
-    }
-    void SetObjects(int index, TObject* object) override {
-        QListWidgetItem* item = Item(index);
-        FUpdating = true;
-        item->setData(kObjectRole, QVariant::fromValue(static_cast<void*>(object)));
-        FUpdating = false;
-    }
-    int Add(const std::string& text) override {
-        int index = Count();
-        if (FOwner->Sorted()) {
-            index = 0;
-            while (index < Count() && CompareStrings(Strings(index), text) <= 0)
-                ++index;
-        }
-        Insert(index, text);
-        return index;
-    }
-    void Insert(int index, const std::string& text) override {
-        if (index < 0 || index > Count())
-            throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-        auto* item = new QListWidgetItem(win::ToQString(text));
-        item->setData(kBytesRole, QByteArray::fromStdString(text));
-        if (dynamic_cast<TCheckListBox*>(FOwner)) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
-        FUpdating = true;
-        List()->insertItem(index, item);
-        FUpdating = false;
-        LayOutSoon(List());
-    }
-    void Delete(int index) override { delete Item(index); }
-    void Clear() override { List()->clear(); }
-
-    QListWidgetItem* Item(int index) const {
-        QListWidgetItem* item = index >= 0 ? List()->item(index) : nullptr;
-        if (!item)
-            throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-        return item;
-    }
-    // Set while the program changes the items: no click, no tick reported.
-    bool FUpdating = false;
-
-private:
-    TListBox* FOwner;
-};
-
 // A list widget that says whether the current row is moving under a key
 // press: only those moves are clicks (Qt also sets a row when the list merely
 // gets the focus).
@@ -710,9 +641,71 @@ private:
     QElapsedTimer FLaidOut;
 };
 
-void LayOutSoon(QListWidget* list) {
-    static_cast<ListBoxWidget*>(list)->LayOutSoon();
-}
+// The items of a list box, kept in its widget.
+class ListBoxItems : public TStrings {
+public:
+    explicit ListBoxItems(TListBox* owner) : FOwner(owner) {}
+    ListBoxWidget* List() const { return static_cast<ListBoxWidget*>(FOwner->Widget()); }
+
+    int Count() const override { return List()->count(); }
+    std::string Strings(int index) const override {
+        return Item(index)->data(kBytesRole).toByteArray().toStdString();
+    }
+    void SetStrings(int index, const std::string& text) override {
+        QListWidgetItem* item = Item(index);
+        FUpdating = true;
+        item->setData(kBytesRole, QByteArray::fromStdString(text));
+        item->setText(win::ToQString(text));
+        FUpdating = false;
+    }
+    TObject* Objects(int index) const override {
+        return static_cast<TObject*>(Item(index)->data(kObjectRole).value<void*>());
+    }
+    void SetObjects(int index, TObject* object) override {
+        QListWidgetItem* item = Item(index);
+        FUpdating = true;
+        item->setData(kObjectRole, QVariant::fromValue(static_cast<void*>(object)));
+        FUpdating = false;
+    }
+    int Add(const std::string& text) override {
+        int index = Count();
+        if (FOwner->Sorted()) {
+            index = 0;
+            while (index < Count() && CompareStrings(Strings(index), text) <= 0)
+                ++index;
+        }
+        Insert(index, text);
+        return index;
+    }
+    void Insert(int index, const std::string& text) override {
+        if (index < 0 || index > Count())
+            throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+        auto* item = new QListWidgetItem(win::ToQString(text));
+        item->setData(kBytesRole, QByteArray::fromStdString(text));
+        if (dynamic_cast<TCheckListBox*>(FOwner)) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        FUpdating = true;
+        List()->insertItem(index, item);
+        FUpdating = false;
+        List()->LayOutSoon();
+    }
+    void Delete(int index) override { delete Item(index); }
+    void Clear() override { List()->clear(); }
+
+    QListWidgetItem* Item(int index) const {
+        QListWidgetItem* item = index >= 0 ? List()->item(index) : nullptr;
+        if (!item)
+            throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+        return item;
+    }
+    // Set while the program changes the items: no click, no tick reported.
+    bool FUpdating = false;
+
+private:
+    TListBox* FOwner;
+};
 
 // Paints the items of an owner-drawn list box through its draw-item event.
 class ListBoxDelegate : public QStyledItemDelegate {
@@ -771,7 +764,7 @@ TListBox::TListBox(TComponent* AOwner)
     QObject::connect(List(), &QListWidget::currentRowChanged, List(), [this] {
         // Keyboard moves click as mouse clicks do; focus and programmatic
         // changes do not.
-        if (!FItems->FUpdating && static_cast<ListBoxWidget*>(List())->KeyMoving())
+        if (!FItems->FUpdating && FItems->List()->KeyMoving())
             SafeCall(this, [this] { Click(); });
     });
     QObject::connect(List(), &QListWidget::itemDoubleClicked, List(),
@@ -815,13 +808,13 @@ void TListBox::SetSorted(bool value) {
 }
 
 int TListBox::TopIndex() const {
-    static_cast<ListBoxWidget*>(List())->LayOutNow();
+    FItems->List()->LayOutNow();
     QListWidgetItem* item = List()->itemAt(0, 0);
     return item ? List()->row(item) : 0;
 }
 
 TRect TListBox::ItemRect(int index) const {
-    static_cast<ListBoxWidget*>(List())->LayOutNow();
+    FItems->List()->LayOutNow();
     QRect r = List()->visualItemRect(FItems->Item(index));
     return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }

@@ -138,9 +138,6 @@ private:
     std::unique_ptr<TControlStrings> FLines;
     // Lines were added since FText was made: the text is made from them.
     bool FTextStale = false;
-    // The widget shows the lines' text, so a line added at the end is
-    // shown by adding it to the widget.
-    bool FShowsLines = true;
     bool FReadOnly = false;
     bool FWordWrap = true;
     bool FWantReturns = true;

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 using namespace vcl;
 
@@ -61,6 +62,36 @@ struct Window {
     }
 };
 
+// A shown window with a progress bar up to `max` and a label below it, as a
+// progress dialog has; BarPaints counts the bar's paints from then on.
+struct ProgressWindow : Window {
+    explicit ProgressWindow(int max) {
+        Bar->SetMax(max);
+        Show();
+        BarPaints = std::make_unique<PaintWatch>(
+            BarWidget, [this] { return QString::number(BarWidget->value()); });
+    }
+    TProgressBar* Bar = Add<TProgressBar>(8, 20);
+    TLabel* Label = Add<TLabel>(40, 16);
+    QProgressBar* BarWidget = static_cast<QProgressBar*>(Bar->Widget());
+    std::unique_ptr<PaintWatch> BarPaints;
+};
+
+// A shown window with an owner-drawn list, as the search dialogs have, that
+// counts the entries it draws.
+struct ListWindow : Window {
+    ListWindow() {
+        List->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+        List->SetItemHeight(16);
+        List->OnDrawItem = [this](TWinControl*, int, TRect, TOwnerDrawState) { ++Drawn; };
+        Show();
+    }
+    TListBox* List = Add<TListBox>(8, 200);
+    QListWidget* ListWidget = static_cast<QListWidget*>(List->Widget());
+    const QScrollBar* ScrollBar = ListWidget->verticalScrollBar();
+    int Drawn = 0;
+};
+
 // A worker that reports `report(i)` through Synchronize, back to back, for
 // at least `reports` times and `milliseconds`, as a search or a build does.
 class Reporter : public TThread {
@@ -100,50 +131,38 @@ private slots:
     // Setting a value paints nothing then; the last value set is what the
     // next paint shows.
     void aChangeIsShownAtTheNextPaint() {
-        Window w;
-        auto* bar = w.Add<TProgressBar>(8, 20);
-        auto* label = w.Add<TLabel>(40, 16);
-        bar->SetMax(1000);
-        w.Show();
-        auto* barWidget = static_cast<QProgressBar*>(bar->Widget());
-        auto* labelWidget = static_cast<QLabel*>(label->Widget());
-        PaintWatch barPaints(barWidget, [barWidget] { return QString::number(barWidget->value()); });
+        ProgressWindow w(1000);
+        auto* labelWidget = static_cast<QLabel*>(w.Label->Widget());
         PaintWatch labelPaints(labelWidget, [labelWidget] { return labelWidget->text(); });
         for (int i = 1; i <= 1000; ++i) {
-            bar->SetPosition(i);
-            label->SetCaption("step " + std::to_string(i));
+            w.Bar->SetPosition(i);
+            w.Label->SetCaption("step " + std::to_string(i));
         }
-        QCOMPARE(barPaints.Paints, 0);
+        QCOMPARE(w.BarPaints->Paints, 0);
         QCOMPARE(labelPaints.Paints, 0);
-        QTRY_COMPARE(barPaints.LastShown, QStringLiteral("1000"));
+        QTRY_COMPARE(w.BarPaints->LastShown, QStringLiteral("1000"));
         QTRY_COMPARE(labelPaints.LastShown, QStringLiteral("step 1000"));
-        QVERIFY(barPaints.Paints <= 2);
+        QVERIFY(w.BarPaints->Paints <= 2);
     }
 
     // Reports back to back paint at most about thirty times a second, and the
     // end shows the last report.
     void reportsPaintAtTheDisplaysPace() {
-        Window w;
-        auto* bar = w.Add<TProgressBar>(8, 20);
-        auto* label = w.Add<TLabel>(40, 16);
-        bar->SetMax(100000);
-        w.Show();
-        auto* barWidget = static_cast<QProgressBar*>(bar->Widget());
-        PaintWatch barPaints(barWidget, [barWidget] { return QString::number(barWidget->value()); });
+        ProgressWindow w(100000);
         int last = 0;
         Reporter reporter(2000, 400, [&](int i) {
-            bar->SetPosition(i + 1);
-            label->SetCaption("step " + std::to_string(i + 1));
+            w.Bar->SetPosition(i + 1);
+            w.Label->SetCaption("step " + std::to_string(i + 1));
             last = i + 1;
         });
         QElapsedTimer clock;
         clock.start();
         RunUntilDone(reporter);
-        QTRY_COMPARE(barPaints.LastShown, QString::number(last));
+        QTRY_COMPARE(w.BarPaints->LastShown, QString::number(last));
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(barPaints.Paints <= elapsed / 25 + 3,
+        QVERIFY2(w.BarPaints->Paints <= elapsed / 25 + 3,
                  qPrintable(QStringLiteral("%1 paints in %2 ms for %3 reports")
-                                .arg(barPaints.Paints)
+                                .arg(w.BarPaints->Paints)
                                 .arg(elapsed)
                                 .arg(last)));
     }
@@ -153,24 +172,16 @@ private slots:
     // after each one, which grows with the square of their number. Each
     // layout gives the scroll bar a new range.
     void listLaysOutArrivingEntriesAtThePaintPace() {
-        Window w;
-        auto* list = w.Add<TListBox>(8, 200);
-        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
-        list->SetItemHeight(16);
-        int drawn = 0;
-        list->OnDrawItem = [&](TWinControl*, int, TRect, TOwnerDrawState) { ++drawn; };
-        w.Show();
-        auto* listWidget = static_cast<QListWidget*>(list->Widget());
-        const QScrollBar* scrollBar = listWidget->verticalScrollBar();
+        ListWindow w;
         // A paint of a list that holds entries but draws none shows it blank.
         int blankPaints = 0;
         int drawnBeforePaint = 0;
         bool heldEntries = false;
-        PaintWatch paints(listWidget->viewport(), [&] {
-            if (heldEntries && drawn == drawnBeforePaint)
+        PaintWatch paints(w.ListWidget->viewport(), [&] {
+            if (heldEntries && w.Drawn == drawnBeforePaint)
                 ++blankPaints;
-            drawnBeforePaint = drawn;
-            heldEntries = list->Items()->Count() > 0;
+            drawnBeforePaint = w.Drawn;
+            heldEntries = w.List->Items()->Count() > 0;
             return QString();
         });
         // Each report queues the next before it does its work, as a worker
@@ -184,13 +195,13 @@ private slots:
                 QMetaObject::invokeMethod(&loop, report, Qt::QueuedConnection);
             else
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            drawnWhileArriving = drawn;
-            scrollRanges.insert(scrollBar->maximum());
+            drawnWhileArriving = w.Drawn;
+            scrollRanges.insert(w.ScrollBar->maximum());
             QElapsedTimer work;
             work.start();
             while (work.nsecsElapsed() < 500000) {
             }
-            list->Items()->Add("entry " + std::to_string(remaining));
+            w.List->Items()->Add("entry " + std::to_string(remaining));
         };
         QElapsedTimer clock;
         clock.start();
@@ -210,26 +221,20 @@ private slots:
     // never inside an event sent to some other object: such an event may come
     // from a destructor, with the list half destroyed.
     void heldLayoutWaitsForTheEventLoop() {
-        Window w;
-        auto* list = w.Add<TListBox>(8, 200);
-        list->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
-        list->SetItemHeight(16);
-        list->OnDrawItem = [](TWinControl*, int, TRect, TOwnerDrawState) {};
-        w.Show();
-        const QScrollBar* scrollBar = static_cast<QListWidget*>(list->Widget())->verticalScrollBar();
+        ListWindow w;
         // The second batch comes at once after the first was laid out, so its
         // layout is held.
         for (int batch = 0; batch < 2; ++batch) {
             for (int i = 0; i < 20; ++i)
-                list->Items()->Add("entry");
+                w.List->Items()->Add("entry");
             QCoreApplication::processEvents();
         }
-        const int heldRange = scrollBar->maximum();
+        const int heldRange = w.ScrollBar->maximum();
         QThread::msleep(2 * kPaintInterval);
         QObject other;
         other.setProperty("changed", true); // an event sent, not posted
-        QCOMPARE(scrollBar->maximum(), heldRange);
-        QTRY_VERIFY(scrollBar->maximum() > heldRange);
+        QCOMPARE(w.ScrollBar->maximum(), heldRange);
+        QTRY_VERIFY(w.ScrollBar->maximum() > heldRange);
     }
 };
 
