@@ -7,6 +7,7 @@
 #include "host/textids.h"
 #include "host/texts.h"
 #include "ui/dsbrowser.h"
+#include "ui/scopedform.h"
 #include "ui/uinotfound.h"
 #include "usage/runkds.h"
 #include "vcl/application.h"
@@ -293,18 +294,11 @@ void TFormUICatalogSearch::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TR
 }
 
 std::string SearchCatalogs(SearchParams Criteria) {
-    FormUICatalogSearch = nullptr;
     // Freed when the search is over, also while its walk is still ending:
     // that walk's reports then no longer reach it.
-    struct Release {
-        ~Release() {
-            delete FormUICatalogSearch; // owned by the application until now
-            FormUICatalogSearch = nullptr;
-        }
-    } release;
-    FormUICatalogSearch = CreateOwnedForm<TFormUICatalogSearch>(*vcl::Application());
-    if (FormUICatalogSearch->Run(Criteria) == vcl::mrOk)
-        return FormUICatalogSearch->ChosenCatalog();
+    TScopedForm<TFormUICatalogSearch> dialog(FormUICatalogSearch);
+    if (dialog->Run(Criteria) == vcl::mrOk)
+        return dialog->ChosenCatalog();
     return {};
 }
 
