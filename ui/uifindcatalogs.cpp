@@ -5,9 +5,9 @@
 #include "discovery/treewalker.h"
 #include "host/settings.h"
 #include "host/textids.h"
-#include "host/texts.h"
 #include "ui/dsbrowser.h"
 #include "ui/scopedform.h"
+#include "ui/toolmessage.h"
 #include "ui/uinotfound.h"
 #include "usage/runkds.h"
 #include "vcl/application.h"
@@ -55,13 +55,6 @@ void PublishCatalogSearchHandlers() {
         return true;
     }();
     (void)published;
-}
-
-int ShowInformation(win::HWND Owner, std::uint16_t Text, unsigned Buttons) {
-    const std::string text = LoadText(Text);
-    const std::string caption = LoadText(txToolTitle);
-    return win::MessageBoxA(Owner, text.c_str(), caption.c_str(),
-                            Buttons | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
 }
 
 // The browser callback of the find-catalogs dialog: answers 0, and does
@@ -235,10 +228,10 @@ void TFormUICatalogSearch::SearchFinished() {
     Parts.Animate().Stop();
     Parts.Animate().Hide();
     if (FListBox->Items()->Count() == 0) {
-        ShowInformation(Handle(), txNoCatalogFound, win::MB_OK);
+        ShowToolMessage(Handle(), txNoCatalogFound, win::MB_OK);
         SetModalResult(vcl::mrCancel);
     } else if (!FCatalogChosen) {
-        ShowInformation(Handle(), txChooseCatalog, win::MB_OK);
+        ShowToolMessage(Handle(), txChooseCatalog, win::MB_OK);
     }
 }
 
@@ -268,7 +261,7 @@ void TFormUICatalogSearch::ButtonCancelClick(vcl::TObject*) {
         SetModalResult(vcl::mrCancel);
         return;
     }
-    if (ShowInformation(Handle(), txStopCatalogSearchQuestion, win::MB_YESNO) != win::IDYES)
+    if (ShowToolMessage(Handle(), txStopCatalogSearchQuestion, win::MB_YESNO) != win::IDYES)
         return;
     Parts.ShowStopping();
     FLink->CancelRequested = true;

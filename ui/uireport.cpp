@@ -8,6 +8,7 @@
 #include "host/texts.h"
 #include "ui/busycursor.h"
 #include "ui/runobjects.h"
+#include "ui/toolmessage.h"
 #include "ui/uioptions.h"
 #include "ui/uistatus.h"
 #include "usage/productname.h"
@@ -467,8 +468,7 @@ void TFormAuditReport::CheckPickedDate(vcl::TDateTimePicker* Picker) {
 }
 
 void TFormAuditReport::ShowDateError(const std::string& Text, vcl::TDateTimePicker* Picker) {
-    win::MessageBoxA(Handle(), Text.c_str(), LoadText(txToolTitle).c_str(),
-                     win::MB_OK | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
+    ShowToolMessage(Handle(), Text, win::MB_OK);
     try {
         Picker->SetDate(PreviousDate);
     } catch (const vcl::Exception&) {
