@@ -59,10 +59,6 @@ std::string InstalledText(int Installed) {
 
 } // namespace
 
-std::string ContainerNameOf(const TBriefSummary& Summary) {
-    return Summary.Version ? Summary.Version->ContainerName() : std::string();
-}
-
 std::string ProductDisplayName(const TBriefSummary& Summary) {
     return ShortObjectName(ContainerNameOf(Summary));
 }

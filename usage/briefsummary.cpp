@@ -12,6 +12,10 @@ double UsagePercent(double InUse, double Installed) {
     return Installed == 0 || Installed == -1 ? 0.0 : InUse / Installed * 100;
 }
 
+std::string ContainerNameOf(const TBriefSummary& Summary) {
+    return Summary.Version ? Summary.Version->ContainerName() : std::string();
+}
+
 TBriefSummary::TBriefSummary() = default;
 
 TBriefSummary::TBriefSummary(const std::string& Server, const std::string& Name)

@@ -44,4 +44,7 @@ public:
 // 0 when Installed is 0 or -1, else InUse ÷ Installed × 100.
 double UsagePercent(double InUse, double Installed);
 
+// The full name of the summary's product container ("" for a summary of none).
+std::string ContainerNameOf(const TBriefSummary& Summary);
+
 } // namespace kls
