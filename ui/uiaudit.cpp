@@ -53,10 +53,6 @@ std::int64_t CellCount(const std::string& text) {
     return vcl::StrToInt64Def(text, 0);
 }
 
-std::string InstalledText(int Installed) {
-    return Installed == -1 ? LoadText(txUnlimited) : vcl::IntToStr(Installed);
-}
-
 } // namespace
 
 std::string ProductDisplayName(const TBriefSummary& Summary) {

@@ -36,10 +36,6 @@ bool Limited(std::int32_t installed) {
     return installed != 0 && installed != -1;
 }
 
-std::string InstalledText(std::int32_t installed) {
-    return installed == -1 ? LoadText(txUnlimited) : std::to_string(installed);
-}
-
 // A container's usage, or the client error of its fetch's status.
 std::unique_ptr<TProductSummaryData> FetchContainer(const std::string& Name) {
     std::int32_t status = 0;
