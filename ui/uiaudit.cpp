@@ -21,6 +21,7 @@
 #include "vcl/stringlist.h"
 #include "vcl/sysutils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -156,6 +157,8 @@ void TFormAudit::FillProductRow(int Row) {
 
 void TFormAudit::FillGroupRow(int GroupRow) {
     FGrid->Rows(GroupRow)->Clear();
+    // The sums may pass 32 bits.
+    std::int64_t inUse = 0, installed = 0;
     bool unlimited = false;
     vcl::TDateTime latest = 0;
     bool first = true;
@@ -167,32 +170,26 @@ void TFormAudit::FillGroupRow(int GroupRow) {
             FGrid->SetCells(colName, GroupRow, ProductDisplayName(*summary));
             first = false;
         }
-        FGrid->SetCells(
-            colInUse, GroupRow,
-            vcl::IntToStr(CellCount(FGrid->Cells(colInUse, GroupRow)) + summary->InUse));
+        inUse += summary->InUse;
         if (!unlimited) {
             if (summary->Installed == -1)
                 unlimited = true;
             else
-                FGrid->SetCells(colInstalled, GroupRow,
-                                vcl::IntToStr(CellCount(FGrid->Cells(colInstalled, GroupRow)) +
-                                              summary->Installed));
+                installed += summary->Installed;
         }
-        // The latest time is kept as a value: the cell's text is the
-        // locale's form, which need not read back.
-        const vcl::TDateTime fetched = summary->FetchTime();
-        if (fetched > latest) {
-            latest = fetched;
-            FGrid->SetCells(colFetched, GroupRow, FormatDateTimeLocal(fetched));
-        }
+        latest = std::max(latest, summary->FetchTime());
+    }
+    if (latest > 0)
+        FGrid->SetCells(colFetched, GroupRow, FormatDateTimeLocal(latest));
+    if (!first) {
+        FGrid->SetCells(colInUse, GroupRow, vcl::IntToStr(inUse));
+        FGrid->SetCells(colInstalled, GroupRow, vcl::IntToStr(installed));
     }
     if (unlimited) {
         FGrid->SetCells(colInstalled, GroupRow, LoadText(txUnlimited));
         FGrid->SetCells(colPercent, GroupRow, std::string());
     } else {
-        FGrid->SetCells(colPercent, GroupRow,
-                        PercentText(CellCount(FGrid->Cells(colInUse, GroupRow)),
-                                    CellCount(FGrid->Cells(colInstalled, GroupRow))));
+        FGrid->SetCells(colPercent, GroupRow, PercentText(inUse, installed));
     }
 }
 
