@@ -455,11 +455,13 @@ void TFormAuditReport::CheckPickedDate(vcl::TDateTimePicker* Picker) {
             ShowDateError(vcl::Format(LoadText(txStartAfterEnd), {FormatDateLocal(to)}), Picker);
         // Read again: the first check may have put the old value back.
         if (Picker->Date() < fetchDay - 396)
-            ShowDateError(vcl::Format(LoadText(txStartBeforeEarliest), {FormatDateLocal(earliest)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txStartBeforeEarliest), {FormatDateLocal(earliest)}),
+                          Picker);
     } else if (Picker == DateTimePickerTo) {
         const double from = DateTimePickerFrom->DateTime();
         if (Picker->Date() > fetchDay)
-            ShowDateError(vcl::Format(LoadText(txEndAfterNewestData), {FormatDateLocal(fetchTime)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txEndAfterNewestData), {FormatDateLocal(fetchTime)}),
+                          Picker);
         if (Picker->Date() < DateTimePickerFrom->Date())
             ShowDateError(vcl::Format(LoadText(txEndBeforeStart), {FormatDateLocal(from)}), Picker);
     }
