@@ -272,27 +272,26 @@ void TFormAudit::DrawCell(int ACol, int ARow, vcl::TRect Rect, vcl::TGridDrawSta
     }
     canvas->Font()->SetColor(textColor);
 
+    // A bitmap `left` pixels into the cell, purple transparent; an empty one is not drawn.
+    auto drawBitmap = [&](const vcl::TBitmap& bitmap, int left) {
+        if (bitmap.Empty())
+            return;
+        const int x = Rect.Left + left, y = Rect.Top + 2;
+        canvas->BrushCopy(vcl::Rect(x, y, x + bitmap.Width(), y + bitmap.Height()), &bitmap,
+                          vcl::Rect(0, 0, bitmap.Width(), bitmap.Height()), kTransparent);
+    };
     const std::string text = FGrid->Cells(ACol, ARow);
     if (ARow == 0 || ACol != colName) {
         canvas->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, text);
     } else if (group) {
         canvas->TextRect(Rect, Rect.Left + FProductBitmap->Width() + 4, Rect.Top + 2, text);
         TProductList* products = RunProductList();
-        if (products != nullptr && products->HasProducts() && !FProductBitmap->Empty())
-            canvas->BrushCopy(
-                vcl::Rect(Rect.Left + 2, Rect.Top + 2, Rect.Left + 2 + FProductBitmap->Width(),
-                          Rect.Top + 2 + FProductBitmap->Height()),
-                FProductBitmap.get(),
-                vcl::Rect(0, 0, FProductBitmap->Width(), FProductBitmap->Height()), kTransparent);
+        if (products != nullptr && products->HasProducts())
+            drawBitmap(*FProductBitmap, 2);
     } else {
         canvas->TextRect(Rect, Rect.Left + FOrgUnitBitmap->Width() + 14, Rect.Top + 2,
                          RunKDS().RemoveTypes(text));
-        if (!FOrgUnitBitmap->Empty())
-            canvas->BrushCopy(
-                vcl::Rect(Rect.Left + 12, Rect.Top + 2, Rect.Left + 12 + FOrgUnitBitmap->Width(),
-                          Rect.Top + 2 + FOrgUnitBitmap->Height()),
-                FOrgUnitBitmap.get(),
-                vcl::Rect(0, 0, FOrgUnitBitmap->Width(), FOrgUnitBitmap->Height()), kTransparent);
+        drawBitmap(*FOrgUnitBitmap, 12);
     }
 }
 
