@@ -3,8 +3,8 @@
 #include "dirlib/kds.h"
 #include "discovery/founddata.h"
 #include "host/textids.h"
-#include "host/texts.h"
 #include "ui/runobjects.h"
+#include "ui/toolmessage.h"
 #include "ui/uinotfound.h"
 #include "usage/briefsummary.h"
 #include "usage/runkds.h"
@@ -93,10 +93,7 @@ void TFormSearchProgress::UMObjectErrorMessage(vcl::TMessage& Message) {
 }
 
 void TFormSearchProgress::ButtonCancelClick(vcl::TObject*) {
-    const std::string question = LoadText(txStopSearchQuestion);
-    const std::string caption = LoadText(txToolTitle);
-    if (win::MessageBoxA(Handle(), question.c_str(), caption.c_str(),
-                         win::MB_YESNO | win::MB_ICONINFORMATION | win::MB_TASKMODAL) != win::IDYES)
+    if (ShowToolMessage(Handle(), txStopSearchQuestion, win::MB_YESNO) != win::IDYES)
         return;
     FParts.ShowStopping();
     FButtonCancel->SetEnabled(false);

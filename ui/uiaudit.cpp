@@ -21,6 +21,7 @@
 #include "vcl/stringlist.h"
 #include "vcl/sysutils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -53,15 +54,7 @@ std::int64_t CellCount(const std::string& text) {
     return vcl::StrToInt64Def(text, 0);
 }
 
-std::string InstalledText(int Installed) {
-    return Installed == -1 ? LoadText(txUnlimited) : vcl::IntToStr(Installed);
-}
-
 } // namespace
-
-std::string ContainerNameOf(const TBriefSummary& Summary) {
-    return Summary.Version ? Summary.Version->ContainerName() : std::string();
-}
 
 std::string ProductDisplayName(const TBriefSummary& Summary) {
     return ShortObjectName(ContainerNameOf(Summary));
@@ -164,6 +157,8 @@ void TFormAudit::FillProductRow(int Row) {
 
 void TFormAudit::FillGroupRow(int GroupRow) {
     FGrid->Rows(GroupRow)->Clear();
+    // The sums may pass 32 bits.
+    std::int64_t inUse = 0, installed = 0;
     bool unlimited = false;
     vcl::TDateTime latest = 0;
     bool first = true;
@@ -175,32 +170,26 @@ void TFormAudit::FillGroupRow(int GroupRow) {
             FGrid->SetCells(colName, GroupRow, ProductDisplayName(*summary));
             first = false;
         }
-        FGrid->SetCells(
-            colInUse, GroupRow,
-            vcl::IntToStr(CellCount(FGrid->Cells(colInUse, GroupRow)) + summary->InUse));
+        inUse += summary->InUse;
         if (!unlimited) {
             if (summary->Installed == -1)
                 unlimited = true;
             else
-                FGrid->SetCells(colInstalled, GroupRow,
-                                vcl::IntToStr(CellCount(FGrid->Cells(colInstalled, GroupRow)) +
-                                              summary->Installed));
+                installed += summary->Installed;
         }
-        // The latest time is kept as a value: the cell's text is the
-        // locale's form, which need not read back.
-        const vcl::TDateTime fetched = summary->FetchTime();
-        if (fetched > latest) {
-            latest = fetched;
-            FGrid->SetCells(colFetched, GroupRow, FormatDateTimeLocal(fetched));
-        }
+        latest = std::max(latest, summary->FetchTime());
+    }
+    if (latest > 0)
+        FGrid->SetCells(colFetched, GroupRow, FormatDateTimeLocal(latest));
+    if (!first) {
+        FGrid->SetCells(colInUse, GroupRow, vcl::IntToStr(inUse));
+        FGrid->SetCells(colInstalled, GroupRow, vcl::IntToStr(installed));
     }
     if (unlimited) {
         FGrid->SetCells(colInstalled, GroupRow, LoadText(txUnlimited));
         FGrid->SetCells(colPercent, GroupRow, std::string());
     } else {
-        FGrid->SetCells(colPercent, GroupRow,
-                        PercentText(CellCount(FGrid->Cells(colInUse, GroupRow)),
-                                    CellCount(FGrid->Cells(colInstalled, GroupRow))));
+        FGrid->SetCells(colPercent, GroupRow, PercentText(inUse, installed));
     }
 }
 
@@ -283,27 +272,26 @@ void TFormAudit::DrawCell(int ACol, int ARow, vcl::TRect Rect, vcl::TGridDrawSta
     }
     canvas->Font()->SetColor(textColor);
 
+    // A bitmap `left` pixels into the cell, purple transparent; an empty one is not drawn.
+    auto drawBitmap = [&](const vcl::TBitmap& bitmap, int left) {
+        if (bitmap.Empty())
+            return;
+        const int x = Rect.Left + left, y = Rect.Top + 2;
+        canvas->BrushCopy(vcl::Rect(x, y, x + bitmap.Width(), y + bitmap.Height()), &bitmap,
+                          vcl::Rect(0, 0, bitmap.Width(), bitmap.Height()), kTransparent);
+    };
     const std::string text = FGrid->Cells(ACol, ARow);
     if (ARow == 0 || ACol != colName) {
         canvas->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, text);
     } else if (group) {
         canvas->TextRect(Rect, Rect.Left + FProductBitmap->Width() + 4, Rect.Top + 2, text);
         TProductList* products = RunProductList();
-        if (products != nullptr && products->HasProducts() && !FProductBitmap->Empty())
-            canvas->BrushCopy(
-                vcl::Rect(Rect.Left + 2, Rect.Top + 2, Rect.Left + 2 + FProductBitmap->Width(),
-                          Rect.Top + 2 + FProductBitmap->Height()),
-                FProductBitmap.get(),
-                vcl::Rect(0, 0, FProductBitmap->Width(), FProductBitmap->Height()), kTransparent);
+        if (products != nullptr && products->HasProducts())
+            drawBitmap(*FProductBitmap, 2);
     } else {
         canvas->TextRect(Rect, Rect.Left + FOrgUnitBitmap->Width() + 14, Rect.Top + 2,
                          RunKDS().RemoveTypes(text));
-        if (!FOrgUnitBitmap->Empty())
-            canvas->BrushCopy(
-                vcl::Rect(Rect.Left + 12, Rect.Top + 2, Rect.Left + 12 + FOrgUnitBitmap->Width(),
-                          Rect.Top + 2 + FOrgUnitBitmap->Height()),
-                FOrgUnitBitmap.get(),
-                vcl::Rect(0, 0, FOrgUnitBitmap->Width(), FOrgUnitBitmap->Height()), kTransparent);
+        drawBitmap(*FOrgUnitBitmap, 12);
     }
 }
 

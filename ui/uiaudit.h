@@ -71,8 +71,6 @@ extern TFormAudit* FormAudit;
 
 // The display name of a product container: its short name.
 std::string ProductDisplayName(const TBriefSummary& Summary);
-// The full name of the summary's product container ("" for a summary of none).
-std::string ContainerNameOf(const TBriefSummary& Summary);
 // In use over installed as "12.5 %"; 0 when installed is 0 or less.
 std::string PercentText(std::int64_t InUse, std::int64_t Installed);
 

@@ -5,8 +5,9 @@
 #include "discovery/treewalker.h"
 #include "host/settings.h"
 #include "host/textids.h"
-#include "host/texts.h"
 #include "ui/dsbrowser.h"
+#include "ui/scopedform.h"
+#include "ui/toolmessage.h"
 #include "ui/uinotfound.h"
 #include "usage/runkds.h"
 #include "vcl/application.h"
@@ -54,13 +55,6 @@ void PublishCatalogSearchHandlers() {
         return true;
     }();
     (void)published;
-}
-
-int ShowInformation(win::HWND Owner, std::uint16_t Text, unsigned Buttons) {
-    const std::string text = LoadText(Text);
-    const std::string caption = LoadText(txToolTitle);
-    return win::MessageBoxA(Owner, text.c_str(), caption.c_str(),
-                            Buttons | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
 }
 
 // The browser callback of the find-catalogs dialog: answers 0, and does
@@ -234,10 +228,10 @@ void TFormUICatalogSearch::SearchFinished() {
     Parts.Animate().Stop();
     Parts.Animate().Hide();
     if (FListBox->Items()->Count() == 0) {
-        ShowInformation(Handle(), txNoCatalogFound, win::MB_OK);
+        ShowToolMessage(Handle(), txNoCatalogFound, win::MB_OK);
         SetModalResult(vcl::mrCancel);
     } else if (!FCatalogChosen) {
-        ShowInformation(Handle(), txChooseCatalog, win::MB_OK);
+        ShowToolMessage(Handle(), txChooseCatalog, win::MB_OK);
     }
 }
 
@@ -267,7 +261,7 @@ void TFormUICatalogSearch::ButtonCancelClick(vcl::TObject*) {
         SetModalResult(vcl::mrCancel);
         return;
     }
-    if (ShowInformation(Handle(), txStopCatalogSearchQuestion, win::MB_YESNO) != win::IDYES)
+    if (ShowToolMessage(Handle(), txStopCatalogSearchQuestion, win::MB_YESNO) != win::IDYES)
         return;
     Parts.ShowStopping();
     FLink->CancelRequested = true;
@@ -293,18 +287,11 @@ void TFormUICatalogSearch::ListBoxDrawItem(vcl::TWinControl*, int Index, vcl::TR
 }
 
 std::string SearchCatalogs(SearchParams Criteria) {
-    FormUICatalogSearch = nullptr;
     // Freed when the search is over, also while its walk is still ending:
     // that walk's reports then no longer reach it.
-    struct Release {
-        ~Release() {
-            delete FormUICatalogSearch; // owned by the application until now
-            FormUICatalogSearch = nullptr;
-        }
-    } release;
-    FormUICatalogSearch = CreateOwnedForm<TFormUICatalogSearch>(*vcl::Application());
-    if (FormUICatalogSearch->Run(Criteria) == vcl::mrOk)
-        return FormUICatalogSearch->ChosenCatalog();
+    TScopedForm<TFormUICatalogSearch> dialog(FormUICatalogSearch);
+    if (dialog->Run(Criteria) == vcl::mrOk)
+        return dialog->ChosenCatalog();
     return {};
 }
 

@@ -4,8 +4,8 @@
 #include "discovery/productlist.h"
 #include "discovery/treewalker.h"
 #include "host/settings.h"
+#include "ui/scopedform.h"
 #include "usage/briefsummary.h"
-#include "vcl/application.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
 
@@ -42,15 +42,8 @@ void TFormUILicenseSearch::Found(TFoundData& Found) {
 }
 
 bool SearchLicenses(TProductList* ProductList, SearchParams Criteria) {
-    FormUILicenseSearch = nullptr;
-    struct Release {
-        ~Release() {
-            delete FormUILicenseSearch; // owned by the application until now
-            FormUILicenseSearch = nullptr;
-        }
-    } release;
-    FormUILicenseSearch = CreateOwnedForm<TFormUILicenseSearch>(*vcl::Application());
-    FormUILicenseSearch->Run(ProductList, Criteria);
+    TScopedForm<TFormUILicenseSearch> dialog(FormUILicenseSearch);
+    dialog->Run(ProductList, Criteria);
     return true;
 }
 

@@ -19,6 +19,8 @@ namespace {
 constexpr int TreePage = 0;
 constexpr int CatalogPage = 1;
 constexpr int PatternMaxLength = 48;
+constexpr int TreePageHelpTopic = 80000;
+constexpr int CatalogPageHelpTopic = 80001;
 
 void PublishPickMethodHandlers() {
     static const bool published = [] {
@@ -252,7 +254,8 @@ void TFormPickFindLicenseMethod::ButtonCancelClick(vcl::TObject*) {
 }
 
 void TFormPickFindLicenseMethod::ButtonHelpClick(vcl::TObject*) {
-    vcl::Application()->HelpContext(Notebook()->PageIndex() == TreePage ? 80000 : 80001);
+    vcl::Application()->HelpContext(Notebook()->PageIndex() == TreePage ? TreePageHelpTopic
+                                                                        : CatalogPageHelpTopic);
 }
 
 } // namespace kls

@@ -8,6 +8,7 @@
 #include "host/texts.h"
 #include "ui/busycursor.h"
 #include "ui/runobjects.h"
+#include "ui/toolmessage.h"
 #include "ui/uioptions.h"
 #include "ui/uistatus.h"
 #include "usage/productname.h"
@@ -454,11 +455,13 @@ void TFormAuditReport::CheckPickedDate(vcl::TDateTimePicker* Picker) {
             ShowDateError(vcl::Format(LoadText(txStartAfterEnd), {FormatDateLocal(to)}), Picker);
         // Read again: the first check may have put the old value back.
         if (Picker->Date() < fetchDay - 396)
-            ShowDateError(vcl::Format(LoadText(txStartBeforeEarliest), {FormatDateLocal(earliest)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txStartBeforeEarliest), {FormatDateLocal(earliest)}),
+                          Picker);
     } else if (Picker == DateTimePickerTo) {
         const double from = DateTimePickerFrom->DateTime();
         if (Picker->Date() > fetchDay)
-            ShowDateError(vcl::Format(LoadText(txEndAfterNewestData), {FormatDateLocal(fetchTime)}), Picker);
+            ShowDateError(vcl::Format(LoadText(txEndAfterNewestData), {FormatDateLocal(fetchTime)}),
+                          Picker);
         if (Picker->Date() < DateTimePickerFrom->Date())
             ShowDateError(vcl::Format(LoadText(txEndBeforeStart), {FormatDateLocal(from)}), Picker);
     }
@@ -467,8 +470,7 @@ void TFormAuditReport::CheckPickedDate(vcl::TDateTimePicker* Picker) {
 }
 
 void TFormAuditReport::ShowDateError(const std::string& Text, vcl::TDateTimePicker* Picker) {
-    win::MessageBoxA(Handle(), Text.c_str(), LoadText(txToolTitle).c_str(),
-                     win::MB_OK | win::MB_ICONINFORMATION | win::MB_TASKMODAL);
+    ShowToolMessage(Handle(), Text, win::MB_OK);
     try {
         Picker->SetDate(PreviousDate);
     } catch (const vcl::Exception&) {

@@ -1,7 +1,7 @@
 #include "ui/uiscancatalog.h"
 
 #include "discovery/founddata.h"
-#include "vcl/application.h"
+#include "ui/scopedform.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
 
@@ -37,15 +37,8 @@ void TFormUIScanCatatalog::Found(TFoundData& Found) {
 }
 
 int ScanCatalog(SearchParams Criteria, const std::string& CatalogName, TAddCallback AddCallback) {
-    FormUIScanCatatalog = nullptr;
-    struct Release {
-        ~Release() {
-            delete FormUIScanCatatalog; // owned by the application until now
-            FormUIScanCatatalog = nullptr;
-        }
-    } release;
-    FormUIScanCatatalog = CreateOwnedForm<TFormUIScanCatatalog>(*vcl::Application());
-    return FormUIScanCatatalog->Run(Criteria, CatalogName, std::move(AddCallback));
+    TScopedForm<TFormUIScanCatatalog> dialog(FormUIScanCatatalog);
+    return dialog->Run(Criteria, CatalogName, std::move(AddCallback));
 }
 
 void ScanShowCatalog(const std::string& Name) {

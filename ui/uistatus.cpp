@@ -1,6 +1,6 @@
 #include "ui/uistatus.h"
 
-#include "vcl/application.h"
+#include "ui/scopedform.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
@@ -93,15 +93,8 @@ void TFormUIStatus::FormCloseQuery(vcl::TObject*, bool& CanClose) {
 
 int RunStatusWindow(int Days, int Offset, const vcl::TList& List,
                     std::unique_ptr<TProductSummaryReport>& Report, std::exception_ptr& Failure) {
-    StatusForm = nullptr;
-    struct Release {
-        ~Release() {
-            delete StatusForm; // owned by the application until now
-            StatusForm = nullptr;
-        }
-    } release;
-    StatusForm = CreateOwnedForm<TFormUIStatus>(*vcl::Application());
-    StatusForm->Run(Days, Offset, List, Report, Failure);
+    TScopedForm<TFormUIStatus> dialog(StatusForm);
+    dialog->Run(Days, Offset, List, Report, Failure);
     return 1;
 }
 

@@ -47,10 +47,6 @@ std::string ContextOf(const TBriefSummary& Summary) {
     return TKDS::ParentName(RunKDS().RemoveTypes(ContainerNameOf(Summary)));
 }
 
-std::string ShortNameOf(const TBriefSummary& Summary) {
-    return ShortObjectName(ContainerNameOf(Summary));
-}
-
 } // namespace
 
 TFormAuWizard::TFormAuWizard(vcl::TComponent* AOwner) : TFormWizard(AOwner) {}
@@ -140,8 +136,8 @@ void TFormAuWizard::AddToFinalListBox(vcl::TObject*) {
     if (!FSelectionTouched) {
         checkList->Items()->Clear();
         Label("LabelProductName")
-            ->SetText(
-                vcl::Format(LoadText(txProductName), {ShortNameOf(SummaryAt(*FSummaries, 0))}));
+            ->SetText(vcl::Format(LoadText(txProductName),
+                                  {ProductDisplayName(SummaryAt(*FSummaries, 0))}));
         for (int i = 0; i < FSummaries->Count(); ++i) {
             const int index = checkList->Items()->Add(ContextOf(SummaryAt(*FSummaries, i)));
             checkList->SetChecked(index, true);
@@ -153,7 +149,7 @@ void TFormAuWizard::AddToFinalListBox(vcl::TObject*) {
     lines->Clear();
     const TBriefSummary& first = SummaryAt(*FSummaries, 0);
     lines->Add(LoadText(txFinalProduct));
-    lines->Add(kIndent + ShortNameOf(first));
+    lines->Add(kIndent + ProductDisplayName(first));
     if (FSummaries->Count() == 1) {
         lines->Add(LoadText(txFinalContext));
         lines->Add(kIndent + ContextOf(first));

@@ -2,6 +2,8 @@
 
 #include "dirlib/utctime.h"
 #include "host/libinit.h"
+#include "host/textids.h"
+#include "host/texts.h"
 #include "usage/profilequery.h"
 
 #include <vector>
@@ -10,6 +12,14 @@ namespace kls {
 
 double UsagePercent(double InUse, double Installed) {
     return Installed == 0 || Installed == -1 ? 0.0 : InUse / Installed * 100;
+}
+
+std::string ContainerNameOf(const TBriefSummary& Summary) {
+    return Summary.Version ? Summary.Version->ContainerName() : std::string();
+}
+
+std::string InstalledText(std::int32_t Installed) {
+    return Installed == -1 ? LoadText(txUnlimited) : std::to_string(Installed);
 }
 
 TBriefSummary::TBriefSummary() = default;

@@ -44,4 +44,10 @@ public:
 // 0 when Installed is 0 or -1, else InUse ÷ Installed × 100.
 double UsagePercent(double InUse, double Installed);
 
+// The full name of the summary's product container ("" for a summary of none).
+std::string ContainerNameOf(const TBriefSummary& Summary);
+
+// An installed figure as shown: the unlimited text for -1, else the number.
+std::string InstalledText(std::int32_t Installed);
+
 } // namespace kls

@@ -36,10 +36,6 @@ bool Limited(std::int32_t installed) {
     return installed != 0 && installed != -1;
 }
 
-std::string InstalledText(std::int32_t installed) {
-    return installed == -1 ? LoadText(txUnlimited) : std::to_string(installed);
-}
-
 // A container's usage, or the client error of its fetch's status.
 std::unique_ptr<TProductSummaryData> FetchContainer(const std::string& Name) {
     std::int32_t status = 0;
@@ -64,12 +60,9 @@ TProductSummaryReport::CreateFromSummaries(TThreadedStatusDlg& Thread, std::uint
     if (Summaries.Count() == 0)
         throw vcl::EListError(vcl::Format(vcl::SListIndexError, {0}));
     auto report = std::make_unique<TProductSummaryReport>(Days, Offset);
-    auto nameOf = [](const TBriefSummary& s) {
-        return s.Version ? s.Version->ContainerName() : std::string();
-    };
     if (Summaries.Count() == 1) {
         report->Summary = static_cast<TBriefSummary*>(Summaries.Items(0));
-        report->Data = report->FetchProduct(Thread, nameOf(*report->Summary));
+        report->Data = report->FetchProduct(Thread, ContainerNameOf(*report->Summary));
     } else {
         report->FOwnedSummary = std::make_unique<TBriefSummary>();
         TBriefSummary& sum = *report->FOwnedSummary;
@@ -87,7 +80,7 @@ TProductSummaryReport::CreateFromSummaries(TThreadedStatusDlg& Thread, std::uint
             if (installed != -1)
                 installed = s.Installed == -1 ? -1 : installed + s.Installed;
             sum.Start = i == 0 ? s.Start : std::max(sum.Start, s.Start);
-            names.Add(nameOf(s));
+            names.Add(ContainerNameOf(s));
         }
         sum.Percent = UsagePercent(double(inUse), double(installed));
         report->Data = report->FetchProducts(Thread, names);

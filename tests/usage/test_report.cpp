@@ -3,6 +3,7 @@
 #include "dirlib/zxerror.h"
 #include "host/libinit.h"
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "usage/productsummaryreport.h"
 #include "usage/runkds.h"
@@ -122,7 +123,7 @@ private slots:
     void initTestCase() {
         SetTextModule(win::RegisterResourceModule(
             QDir(qEnvironmentVariable("KLS_TEST_DATA")).filePath("usage/texts")));
-        QCOMPARE(LoadText(33058), std::string("T58"));
+        QCOMPARE(LoadText(txReportTitle), std::string("T58"));
         QVERIFY(!Golden().isEmpty());
         FKDS = std::make_unique<TKDS>("ACME_TREE");
         SetRunKDS(FKDS.get());

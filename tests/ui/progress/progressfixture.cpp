@@ -1,5 +1,6 @@
 #include "progressfixture.h"
 
+#include "discovery/productlist.h"
 #include "host/kit/DFMInDLL.h"
 #include "host/texts.h"
 #include "ui/runobjects.h"
@@ -73,6 +74,13 @@ QStringList Entries(const vcl::TListBox& ListBox) {
     for (int i = 0; i < ListBox.Items()->Count(); ++i)
         entries << QString::fromStdString(ListBox.Items()->Strings(i));
     return entries;
+}
+
+QStringList Names(const TProductList& List) {
+    QStringList names;
+    for (int i = 0; i < List.Count(); ++i)
+        names << QString::fromStdString(List.Strings(i));
+    return names;
 }
 
 } // namespace kls::test

@@ -5,6 +5,7 @@
 // search thread waits for the dialog to list an entry.
 
 #include "vcl/forms/dialogs.h"
+#include "vcl/forms/layout.h"
 #include "win/messages.h"
 
 #include <QMetaObject>
@@ -19,7 +20,8 @@ class TListBox;
 
 namespace kls {
 class TFormErrObectsNotFound;
-}
+class TProductList;
+} // namespace kls
 
 namespace kls::test {
 
@@ -58,5 +60,13 @@ QMetaObject::Connection OnFirstEntry(vcl::TListBox& ListBox, std::function<void(
 
 // The entries of a list box.
 QStringList Entries(const vcl::TListBox& ListBox);
+
+// The names in a product list, in the list's order.
+QStringList Names(const TProductList& List);
+
+// The dialog's control Name, which must be there.
+template <class T> T* Control(const vcl::TComponent* Form, const char* Name) {
+    return vcl::RequireComponent<T>(Form, Name);
+}
 
 } // namespace kls::test

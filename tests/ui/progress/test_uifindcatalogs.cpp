@@ -17,14 +17,11 @@
 #include <QTest>
 #include <QTimer>
 
+using kls::test::Control;
 using kls::test::Entries;
 using kls::test::MessageBoxes;
 
 namespace {
-
-template <class T> T* Control(vcl::TComponent* form, const char* name) {
-    return vcl::RequireComponent<T>(form, name);
-}
 
 kls::SearchParams Criteria(const char* pattern, bool subtree = true) {
     kls::SearchParams criteria{};

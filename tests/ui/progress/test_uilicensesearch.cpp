@@ -22,8 +22,10 @@
 #include <QListWidget>
 #include <QTest>
 
+using kls::test::Control;
 using kls::test::Entries;
 using kls::test::MessageBoxes;
+using kls::test::Names;
 using kls::test::NotFoundWindow;
 
 namespace {
@@ -43,10 +45,6 @@ const char* const kLegacy = "KLS:Publisher=Old+KLS:Product=Legacy+KLS:Version=9.
 const char* const kWidget = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.O=Acme";
 const char* const kGadget = "KLS:Publisher=ACME+KLS:Product=Gadget+KLS:Version=1.Sales.Acme";
 const char* const kThing = "KLS:Publisher=Other+KLS:Product=Thing+KLS:Version=3.Deep.Sales.Acme";
-
-template <class T> T* Control(vcl::TComponent* form, const char* name) {
-    return vcl::RequireComponent<T>(form, name);
-}
 
 } // namespace
 
@@ -131,10 +129,7 @@ void TestUILicenseSearch::walk() {
     QCOMPARE(Run(Criteria(start.constData(), subtree, product.constData())), 1);
     QCoreApplication::processEvents();
 
-    QStringList listed;
-    for (int i = 0; i < FList->Count(); ++i)
-        listed << QString::fromStdString(FList->Strings(i));
-    QCOMPARE(listed, products); // the list's own order
+    QCOMPARE(Names(*FList), products); // the list's own order
     auto* listBox = Control<vcl::TListBox>(FDialog.get(), "ListBox");
     QCOMPARE(Entries(*listBox).size(), products.size());
     for (const QString& entry : Entries(*listBox))

@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using kls::test::Control;
 using kls::test::Entries;
 using kls::test::MessageBoxes;
+using kls::test::Names;
 using kls::test::NotFoundWindow;
 
 namespace {
@@ -36,17 +38,6 @@ kls::SearchParams Criteria(const char* product = "*") {
 const char* const kWidget = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.O=Acme";
 const char* const kGadget = "KLS:Publisher=ACME+KLS:Product=Gadget+KLS:Version=1.OU=Sales.O=Acme";
 const char* const kLegacy = "KLS:Publisher=Old+KLS:Product=Legacy+KLS:Version=9.O=Acme";
-
-template <class T> T* Control(vcl::TComponent* form, const char* name) {
-    return vcl::RequireComponent<T>(form, name);
-}
-
-QStringList Names(const kls::TProductList& list) {
-    QStringList names;
-    for (int i = 0; i < list.Count(); ++i)
-        names << QString::fromStdString(list.Strings(i));
-    return names;
-}
 
 } // namespace
 

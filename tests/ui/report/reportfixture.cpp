@@ -5,6 +5,7 @@
 #include "host/libinit.h"
 #include "host/settings.h"
 #include "host/texts.h"
+#include "tests/usage/usagefixture.h"
 #include "usage/productsummaryreport.h"
 #include "usage/runkds.h"
 #include "vcl/application.h"
@@ -52,26 +53,14 @@ Environment::~Environment() {
 
 void Environment::Store(const std::vector<std::int32_t>& inUse,
                         const std::vector<std::int32_t>& installed) {
-    usagestore::UsageRow row;
-    row.fullName = kSales;
-    row.tree = "CORP";
-    row.context = "OU=Sales.O=Acme";
-    row.publisher = "ACME";
-    row.product = "Widget";
-    row.version = "2";
+    usagestore::UsageRow row =
+        kls::test::WidgetRow(kSales, "OU=Sales.O=Acme", kFetchSeconds, inUse, installed);
     row.inUse = inUse.empty() ? 0 : inUse.front();
     row.installed = installed.empty() ? 0 : installed.front();
-    row.time = kFetchSeconds;
-    row.inUseSeries = inUse;
-    row.installedSeries = installed;
     // A new file each time: the store the queries read is shared.
     static int generation = 0;
-    const std::string db = Path(("usage-" + std::to_string(++generation) + ".db").c_str());
-    auto store = usagestore::UsageStore::Open(db, usagestore::UsageStore::Mode::Create);
-    const std::vector<usagestore::UsageRow> rows{row};
-    store->PutAll(rows);
-    store.reset();
-    usagestore::OpenSharedStore(db);
+    kls::test::OpenWidgetStore(Path(("usage-" + std::to_string(++generation) + ".db").c_str()),
+                               {row});
 }
 
 std::string Environment::Path(const char* name) const {

@@ -2,6 +2,7 @@
 #include "chart/series.h"
 #include "dirlib/mbstring.h"
 #include "host/settings.h"
+#include "host/textids.h"
 #include "host/texts.h"
 #include "reportfixture.h"
 #include "tests/support/filesizelimit.h"
@@ -209,11 +210,12 @@ private slots:
     // ---- the window and its chart ----
 
     void createdWithTitlesAndTheLastMonth() {
-        QCOMPARE(Used()->Title(), LoadText(33045));
-        QCOMPARE(Installed()->Title(), LoadText(33046));
-        QCOMPARE(Chart()->LeftAxis()->Title()->Caption(), LoadText(33092));
+        QCOMPARE(Used()->Title(), LoadText(txSeriesInUse));
+        QCOMPARE(Installed()->Title(), LoadText(txSeriesInstalled));
+        QCOMPARE(Chart()->LeftAxis()->Title()->Caption(), LoadText(txLicencesAxis));
         const std::string axis = Chart()->BottomAxis()->Title()->Caption();
-        const std::string head = LoadText(33047).substr(0, LoadText(33047).find('%'));
+        const std::string head =
+            LoadText(txLocalTimeAxis).substr(0, LoadText(txLocalTimeAxis).find('%'));
         QVERIFY2(axis.rfind(head, 0) == 0, axis.c_str());
         QCOMPARE(std::trunc(To()->DateTime()), std::trunc(vcl::Date()));
         QCOMPARE(FForm->DaysInRange(), 30);
@@ -269,7 +271,7 @@ private slots:
         QCOMPARE(Used()->XValues()->Value(359), fetch - 719 / 24.0);
         QCOMPARE(Used()->YValues()->Value(24), 49.0); // hours 48 and 49
         QCOMPARE(Chart()->Title()->Text()->Strings(0),
-                 vcl::Format(LoadText(33044), {ShortObjectName(reporttest::kSales)}));
+                 vcl::Format(LoadText(txChartTitle), {ShortObjectName(reporttest::kSales)}));
         QCOMPARE(Chart()->Foot()->Text()->Count(), 0);
         QVERIFY(Control<vcl::TMemo>("MemoSummary")->Lines()->Count() > 0);
     }
@@ -303,7 +305,7 @@ private slots:
     void unlimitedIsDrawnAsZeroAndNamedInTheFoot() {
         Show(ReportFile({0, 0, 0}, {-1, -1, 4}), 1);
         QCOMPARE(Installed()->YValues()->Value(0), 0.0);
-        QCOMPARE(Chart()->Foot()->Text()->Text(), LoadText(33094) + "\r\n");
+        QCOMPARE(Chart()->Foot()->Text()->Text(), LoadText(txUnlimitedHours) + "\r\n");
         Show(ReportFile({0, 0, 0}, {4, 4, 4}), 1);
         QCOMPARE(Chart()->Foot()->Text()->Count(), 0);
     }
@@ -435,8 +437,8 @@ private slots:
         // The brief summary's first integer, with a tag no value has.
         badTag[at + 2] = 0x7F;
         const auto text = [](std::uint16_t id) { return QString::fromStdString(LoadText(id)); };
-        QTest::newRow("not a report") << QByteArray("\x06\x05hello", 7) << text(28683);
-        QTest::newRow("other version") << otherVersion << text(28684);
+        QTest::newRow("not a report") << QByteArray("\x06\x05hello", 7) << text(txNotAReportFile);
+        QTest::newRow("other version") << otherVersion << text(txWrongVersion);
         QTest::newRow("wrong tag") << badTag << QString(vcl::SInvalidProperty);
         QTest::newRow("cut short") << HourlyFile(5).left(60) << QString(vcl::SReadError);
     }
@@ -489,11 +491,12 @@ private slots:
         QTest::addColumn<double>("daysBeforeFetch");  // of the day typed
         QTest::addColumn<int>("text");                // 0: accepted
         QTest::addColumn<double>("namedBeforeFetch"); // the date the text names
-        QTest::newRow("from after to") << true << -1.0 << 28678 << 0.0;
-        QTest::newRow("from 397 days back") << true << 397.0 << 28680 << 395.0;
+        QTest::newRow("from after to") << true << -1.0 << int(txStartAfterEnd) << 0.0;
+        QTest::newRow("from 397 days back") << true << 397.0 << int(txStartBeforeEarliest) << 395.0;
         QTest::newRow("from 396 days back") << true << 396.0 << 0 << 0.0;
-        QTest::newRow("to after the newest sample") << false << -1.0 << 28679 << 0.0;
-        QTest::newRow("to before from") << false << 40.0 << 28681 << 30.0;
+        QTest::newRow("to after the newest sample")
+            << false << -1.0 << int(txEndAfterNewestData) << 0.0;
+        QTest::newRow("to before from") << false << 40.0 << int(txEndBeforeStart) << 30.0;
         QTest::newRow("to earlier, still after from") << false << 3.0 << 0 << 0.0;
     }
     void refusedDates() {
@@ -570,11 +573,13 @@ private slots:
         period(397, 0);
         TypeDay(To(), fetchDay + 1);
         QCOMPARE(FEnv->Messages.size(), std::size_t(1));
-        QCOMPARE(FEnv->Messages[0], vcl::Format(LoadText(28679), {FormatDateLocal(fetch)}));
+        QCOMPARE(FEnv->Messages[0],
+                 vcl::Format(LoadText(txEndAfterNewestData), {FormatDateLocal(fetch)}));
         QCOMPARE(To()->Date(), fetchDay);
         TypeDay(From(), fetchDay - 397);
         QCOMPARE(FEnv->Messages.size(), std::size_t(2));
-        QCOMPARE(FEnv->Messages[1], vcl::Format(LoadText(28680), {FormatDateLocal(fetch - 395)}));
+        QCOMPARE(FEnv->Messages[1],
+                 vcl::Format(LoadText(txStartBeforeEarliest), {FormatDateLocal(fetch - 395)}));
         QCOMPARE(From()->Date(), fetchDay - 396);
     }
 
@@ -671,9 +676,9 @@ private slots:
         Show(ReportFile({7, 8, -5}, {4, -1, 9}), 1);
         const std::string path = FEnv->Path("hours.tab");
         FForm->ExportText(path);
-        const QByteArray expected =
-            QByteArray::fromStdString(LoadText(33050) + "\t" + LoadText(33051) + "\r\n7\t4\r\n8\t" +
-                                      LoadText(33093) + "\r\n-5\t9\r\n");
+        const QByteArray expected = QByteArray::fromStdString(
+            LoadText(txTableInUseHeading) + "\t" + LoadText(txTableInstalledHeading) +
+            "\r\n7\t4\r\n8\t" + LoadText(txUnlimited) + "\r\n-5\t9\r\n");
         QCOMPARE(reporttest::ReadFile(path), expected);
         QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
     }
@@ -816,7 +821,7 @@ private slots:
         printer.OnPrintText = nullptr;
         QCOMPARE(summaryStarts, summaryJobs);
         QCOMPARE(printer.Title(),
-                 titledByChart ? std::string("ChartLicenseUsage") : LoadText(33043));
+                 titledByChart ? std::string("ChartLicenseUsage") : LoadText(txReportPrintTitle));
         QCOMPARE(printer.Copies(), 1);
         QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
     }

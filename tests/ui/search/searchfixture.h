@@ -1,7 +1,9 @@
 #pragma once
-// What the search tests share: the built host module, a small directory,
-// a usage service, the run's context, list and objects-not-found window,
-// and steps run once a modal form is up.
+// What the search tests share: the built host module, the search thread
+// tests' directory and usage service, the run's context, list and
+// objects-not-found window, and steps run once a modal form is up.
+
+#include "tests/discovery/searchfixture.h"
 
 #include <functional>
 #include <memory>
@@ -21,10 +23,6 @@ class TFormErrObectsNotFound;
 namespace kls::test {
 
 void UseHostModule();
-// A directory of the test data folder.
-void UseDirectory(const char* file);
-// Every product but "Gadget" has usage records; Gadget's query fails with 7.
-void InstallUsageService();
 
 // The run's directory context (tree SEARCH_TREE), product list and
 // objects-not-found window, set as the run's references meanwhile.
