@@ -1,6 +1,7 @@
 #include "win/registry.h"
 
 #include "win/codepage.h"
+#include "win/hexdigit.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -321,14 +322,6 @@ private:
 
     static std::optional<std::string> ParseHexList(std::string_view s) {
         std::string out;
-        auto hexDigit = [](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            c = static_cast<char>(c | 0x20);
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            return -1;
-        };
         std::size_t i = 0;
         auto skipBlanks = [&] {
             while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
@@ -339,8 +332,8 @@ private:
             return out;
         for (;;) {
             skipBlanks();
-            int hi = i < s.size() ? hexDigit(s[i]) : -1;
-            int lo = i + 1 < s.size() ? hexDigit(s[i + 1]) : -1;
+            int hi = i < s.size() ? HexDigitValue(s[i]) : -1;
+            int lo = i + 1 < s.size() ? HexDigitValue(s[i + 1]) : -1;
             if (hi < 0 || lo < 0)
                 return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);
