@@ -92,8 +92,10 @@ void DirectoryTree::ReadReply(const std::string& parent, std::vector<TreeEntry>&
         entry.FullName = childName(entry.Leaf, parent);
         entry.BaseClass = info.baseClass;
         entry.Container = (info.objectFlags & (ZX_OBJ_CONTAINER | ZX_OBJ_CONTAINER_ALIAS)) != 0;
+        // The listings name an entry they share alike; a comparison without
+        // case would take a trail byte for a letter and merge two entries.
         const bool known = std::any_of(entries.begin(), entries.end(), [&](const TreeEntry& e) {
-            return sameText(e.FullName, entry.FullName);
+            return e.FullName == entry.FullName;
         });
         if (!known)
             entries.push_back(std::move(entry));
