@@ -190,6 +190,7 @@ private slots:
         QVERIFY(Dir.isValid());
         writeFile(QStringLiteral("acme.ldif"), kDirectory);
         writeFile(QStringLiteral("damaged.ldif"), kDamaged);
+        writeFile(QStringLiteral("trailbytes.ldif"), kTrailBytes);
         Module = win::LoadLibraryA("ZXSNAP32.DLL");
         QVERIFY(Module >= 32);
         Browse = reinterpret_cast<decltype(Browse)>(
@@ -356,7 +357,6 @@ private slots:
     void siblingsThatDifferInATrailByteAreBothListed() {
         if (!win::IsDBCSLeadByte(0x83))
             QSKIP("needs a double-byte code page");
-        writeFile(QStringLiteral("trailbytes.ldif"), kTrailBytes);
         qputenv("ZX_DIRECTORY", Dir.filePath(QStringLiteral("trailbytes.ldif")).toUtf8());
         zxsnap::DirectoryTree tree;
         QVERIFY2(tree.Opened(), tree.Error().c_str());
@@ -366,6 +366,21 @@ private slots:
             names << QString::fromLatin1(QByteArray::fromStdString(entry.FullName).toHex());
         QCOMPARE(names, (QStringList{QByteArray("OU=\x83\x41.O=Acme").toHex(),
                                      QByteArray("OU=\x83\x61.O=Acme").toHex()}));
+    }
+
+    void opensAtASiblingThatDiffersInATrailByte() {
+        if (!win::IsDBCSLeadByte(0x83))
+            QSKIP("needs a double-byte code page");
+        qputenv("ZX_DIRECTORY", Dir.filePath(QStringLiteral("trailbytes.ldif")).toUtf8());
+        useFilters(kContainers);
+        QByteArray shown;
+        whenBrowserShows([&](QDialog* dialog) {
+            shown =
+                treeOf(dialog)->currentItem()->data(0, BrowserDialog::FullNameRole).toByteArray();
+            dialog->reject();
+        });
+        Browse(nullptr, 0, "OU=\x83\x61.O=Acme", 0, 0, 0, 4, browserCallback);
+        QCOMPARE(shown.toHex(), QByteArray("OU=\x83\x61.O=Acme").toHex());
     }
 
     void longNamesAreCutAtAWholeCharacter_data() {
