@@ -48,9 +48,25 @@ void SetString(const std::string& key, const char* name, const std::string& valu
     reg.WriteString(name, value);
 }
 
+QString HiveFile() {
+    return QString::fromStdString(win::RegHiveFilePath());
+}
+
 QByteArray ReadHive() {
-    QFile file(QString::fromStdString(win::RegHiveFilePath()));
+    QFile file(HiveFile());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteHive(const QByteArray& content) {
+    QVERIFY(QDir().mkpath(QFileInfo(HiveFile()).path()));
+    QFile file(HiveFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// The damaged hive files set aside beside the hive.
+QStringList SetAsideFiles() {
+    return QDir(QFileInfo(HiveFile()).path()).entryList({"registry.reg.damaged-*"}, QDir::Files);
 }
 
 // Runs a start of the tool under `codePage` on this test's hive; false when
@@ -249,13 +265,8 @@ void TestSettings::refusedWriteRaisesAndReadsFallBack() {
 }
 
 void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
-    const QString hive = QString::fromStdString(win::RegHiveFilePath());
-    QVERIFY(QDir().mkpath(QFileInfo(hive).path()));
     const QByteArray damaged = "not a registry file\n[broken\n";
-    QFile file(hive);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-    file.close();
+    WriteHive(damaged);
 
     int l = 0, t = 0, w = 0, h = 0;
     kls::LoadWindowPlacement(0, l, t, w, h);
@@ -263,10 +274,9 @@ void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
     QCOMPARE(kls::ReadScanTree("TREE"), true);
 
     // The damaged file is kept aside, byte for byte, and new settings are saved.
-    const QStringList aside =
-        QDir(QFileInfo(hive).path()).entryList({"registry.reg.damaged*"}, QDir::Files);
+    const QStringList aside = SetAsideFiles();
     QCOMPARE(aside.size(), 1);
-    QFile kept(QFileInfo(hive).path() + "/" + aside.first());
+    QFile kept(QFileInfo(HiveFile()).path() + "/" + aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
     kls::SaveWindowPlacement(0, 1, 2, 3, 4);
@@ -282,12 +292,7 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks_data() {
 
 void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
     QFETCH(bool, foundAtStart);
-    const QString hive = QString::fromStdString(win::RegHiveFilePath());
-    QVERIFY(QDir().mkpath(QFileInfo(hive).path()));
-    QFile file(hive);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("REGEDIT4\n\"Frame X\"=dword:00000001\n");
-    file.close();
+    WriteHive("REGEDIT4\n\"Frame X\"=dword:00000001\n");
     if (foundAtStart) {
         // The start's short-date read is what finds the damage.
         win::HKEY key = 0;
@@ -297,8 +302,8 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
     }
 
     QVERIFY_THROWS_NO_EXCEPTION(kls::SaveWindowPlacement(0, 1, 2, 3, 4));
-    const QStringList aside =
-        QDir(QFileInfo(hive).path()).entryList({"registry.reg.damaged-*"}, QDir::Files);
+    const QString hive = HiveFile();
+    const QStringList aside = SetAsideFiles();
     QCOMPARE(aside.size(), 1);
     QCOMPARE(FShown.size(), std::size_t(1));
     const QString text = QString::fromStdString(FShown[0].Text);
