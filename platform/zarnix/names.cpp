@@ -96,8 +96,9 @@ bool ParseLdapDn(std::string_view text, Dn& dn, std::string& reason) {
                     value.push_back(static_cast<char>(h1 * 16 + h2));
                     i += 2;
                 } else if (h1 < 0) {
-                    // An escaped character outside RFC 4514's specials (such as
-                    // "\&") stands for itself, as parsers of that form take it.
+                    // An escaped character that starts no hex pair stands for
+                    // itself: a special, or any other (such as "\&"), as parsers
+                    // of RFC 4514's form take it.
                     value.push_back(text[i + 1]);
                     ++i;
                 } else {
