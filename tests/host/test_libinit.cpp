@@ -2,6 +2,7 @@
 
 #include "host/libinit.h"
 #include "host/texts.h"
+#include "tests/platform/win/hivefile.h"
 #include "vcl/application.h"
 #include "win/codepage.h"
 #include "win/locale.h"
@@ -171,12 +172,8 @@ private slots:
     }
 
     void damagedHiveIsNotOverwritten() {
-        const QString path = QString::fromStdString(win::RegHiveFilePath());
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a hive\n");
-        file.close();
+        const QString path = testsupport::HiveFile();
+        testsupport::WriteHive("not a hive\n");
         QCOMPARE(InitLibrary(Profile, Summary, kls::TextModule, "T"), 0);
         const QStringList aside =
             QDir(QFileInfo(path).path()).entryList({QStringLiteral("registry.reg.damaged-*")});

@@ -1,5 +1,6 @@
 #include "host/settings.h"
 #include "host/texts.h"
+#include "tests/platform/win/hivefile.h"
 #include "vcl/registry.h"
 #include "vcl/stringlist.h"
 #include "win/messagebox.h"
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+using testsupport::HiveFile;
+using testsupport::ReadHive;
+using testsupport::WriteHive;
 
 const std::string kPlacementKey = kls::kWindowPlacementKey;
 
@@ -46,22 +51,6 @@ void SetString(const std::string& key, const char* name, const std::string& valu
     vcl::TRegistry reg;
     QVERIFY(reg.OpenKey(key, true));
     reg.WriteString(name, value);
-}
-
-QString HiveFile() {
-    return QString::fromStdString(win::RegHiveFilePath());
-}
-
-QByteArray ReadHive() {
-    QFile file(HiveFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteHive(const QByteArray& content) {
-    QVERIFY(QDir().mkpath(QFileInfo(HiveFile()).path()));
-    QFile file(HiveFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
 }
 
 // The damaged hive files set aside beside the hive.

@@ -1,5 +1,6 @@
 // The registry hive and the class library's accessor on top of it.
 
+#include "tests/platform/win/hivefile.h"
 #include "vcl/registry.h"
 #include "win/codepage.h"
 #include "win/registry.h"
@@ -17,28 +18,15 @@
 #include <vector>
 
 using namespace win;
+using testsupport::HiveFile;
+using testsupport::ReadHive;
+using testsupport::WriteHive;
 
 namespace {
 
 // A string value as the hive returns it: with its NUL.
 QByteArray Sz(const char* text) {
     return QByteArray(text, qsizetype(std::strlen(text) + 1));
-}
-
-QString HiveFile() {
-    return QString::fromStdString(RegHiveFilePath());
-}
-
-QByteArray ReadHive() {
-    QFile file(HiveFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteHive(const QByteArray& content) {
-    QDir().mkpath(QFileInfo(HiveFile()).path());
-    QFile file(HiveFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
 }
 
 HKEY Create(const char* path) {
