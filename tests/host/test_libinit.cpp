@@ -172,12 +172,9 @@ private slots:
     }
 
     void damagedHiveIsNotOverwritten() {
-        const QString path = testsupport::HiveFile();
         testsupport::WriteHive("not a hive\n");
         QCOMPARE(InitLibrary(Profile, Summary, kls::TextModule, "T"), 0);
-        const QStringList aside =
-            QDir(QFileInfo(path).path()).entryList({QStringLiteral("registry.reg.damaged-*")});
-        QCOMPARE(aside.size(), 1);
+        QCOMPARE(testsupport::SetAsideHives().size(), 1);
         // The next start works on a fresh hive.
         QCOMPARE(InitLibrary(Profile, Summary, kls::TextModule, "T"), 1);
         QCOMPARE(ShortDate(), std::string("M/d/yyyy"));

@@ -20,6 +20,7 @@ namespace {
 
 using testsupport::HiveFile;
 using testsupport::ReadHive;
+using testsupport::SetAsideHives;
 using testsupport::WriteHive;
 
 const std::string kPlacementKey = kls::kWindowPlacementKey;
@@ -51,11 +52,6 @@ void SetString(const std::string& key, const char* name, const std::string& valu
     vcl::TRegistry reg;
     QVERIFY(reg.OpenKey(key, true));
     reg.WriteString(name, value);
-}
-
-// The damaged hive files set aside beside the hive.
-QStringList SetAsideFiles() {
-    return QDir(QFileInfo(HiveFile()).path()).entryList({"registry.reg.damaged-*"}, QDir::Files);
 }
 
 // Runs a start of the tool under `codePage` on this test's hive; false when
@@ -263,9 +259,9 @@ void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
     QCOMPARE(kls::ReadScanTree("TREE"), true);
 
     // The damaged file is kept aside, byte for byte, and new settings are saved.
-    const QStringList aside = SetAsideFiles();
+    const QStringList aside = SetAsideHives();
     QCOMPARE(aside.size(), 1);
-    QFile kept(QFileInfo(HiveFile()).path() + "/" + aside.first());
+    QFile kept(aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
     kls::SaveWindowPlacement(0, 1, 2, 3, 4);
@@ -292,12 +288,12 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
 
     QVERIFY_THROWS_NO_EXCEPTION(kls::SaveWindowPlacement(0, 1, 2, 3, 4));
     const QString hive = HiveFile();
-    const QStringList aside = SetAsideFiles();
+    const QStringList aside = SetAsideHives();
     QCOMPARE(aside.size(), 1);
     QCOMPARE(FShown.size(), std::size_t(1));
     const QString text = QString::fromStdString(FShown[0].Text);
     QVERIFY2(text.contains(QDir::toNativeSeparators(hive) + " was damaged"), qPrintable(text));
-    QVERIFY2(text.contains(QFileInfo(hive).path() + "/" + aside.first()), qPrintable(text));
+    QVERIFY2(text.contains(aside.first()), qPrintable(text));
     QVERIFY2(text.contains("new settings file"), qPrintable(text));
     QCOMPARE(FShown[0].Caption, std::string("Reporting"));
     QCOMPARE(FShown[0].Type, win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);

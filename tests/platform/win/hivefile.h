@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 namespace testsupport {
@@ -30,6 +31,15 @@ inline void WriteHive(const QByteArray& content) {
     QFile file(HiveFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(content), content.size());
+}
+
+// The paths of the damaged hive files set aside beside the hive.
+inline QStringList SetAsideHives() {
+    const QDir folder(QFileInfo(HiveFile()).path());
+    QStringList paths;
+    for (const QString& name : folder.entryList({"registry.reg.damaged-*"}, QDir::Files))
+        paths << folder.filePath(name);
+    return paths;
 }
 
 } // namespace testsupport

@@ -20,6 +20,7 @@
 using namespace win;
 using testsupport::HiveFile;
 using testsupport::ReadHive;
+using testsupport::SetAsideHives;
 using testsupport::WriteHive;
 
 namespace {
@@ -228,10 +229,9 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("line %1").arg(line)), qPrintable(error));
         QVERIFY2(error.contains(QLatin1String("damaged-")), qPrintable(error));
 
-        const QDir folder(QFileInfo(HiveFile()).path());
-        const QStringList aside = folder.entryList({QStringLiteral("registry.reg.damaged-*")});
+        const QStringList aside = SetAsideHives();
         QCOMPARE(aside.size(), 1);
-        QFile kept(folder.filePath(aside.first()));
+        QFile kept(aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
 
