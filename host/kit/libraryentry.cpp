@@ -4,23 +4,14 @@
 // references this file, so programs that link the static library without it
 // (the tests) install the viewer themselves.
 
+#include "dirlib/loadhandler.h"
 #include "host/kit/HelpViewer.h"
-
-#include <cstdio>
-#include <exception>
 
 namespace {
 
-// Nothing may leave a load handler: a failure is told and the library goes
-// on without help.
+// A failure is told and the library goes on without help.
 __attribute__((constructor(103))) void StartHelpViewer() {
-    try {
-        kls::InstallHelpViewer();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "help viewer start-up: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "help viewer start-up failed\n");
-    }
+    kls::RunLoadHandler("help viewer start-up", kls::InstallHelpViewer);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "win/registry.h"
 
 #include "win/codepage.h"
+#include "win/hexdigit.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -246,6 +247,7 @@ public:
         return std::nullopt;
     }
 
+private:
     static Key& CreateKey(KeyMap& keys, const std::string& path) {
         std::string built;
         Key* key = &keys[""];
@@ -271,7 +273,6 @@ public:
         key.values.push_back(std::move(value));
     }
 
-private:
     static std::string_view Trim(std::string_view s) {
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
             s.remove_prefix(1);
@@ -321,14 +322,6 @@ private:
 
     static std::optional<std::string> ParseHexList(std::string_view s) {
         std::string out;
-        auto hexDigit = [](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            c = static_cast<char>(c | 0x20);
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            return -1;
-        };
         std::size_t i = 0;
         auto skipBlanks = [&] {
             while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
@@ -339,8 +332,8 @@ private:
             return out;
         for (;;) {
             skipBlanks();
-            int hi = i < s.size() ? hexDigit(s[i]) : -1;
-            int lo = i + 1 < s.size() ? hexDigit(s[i + 1]) : -1;
+            int hi = i < s.size() ? HexDigitValue(s[i]) : -1;
+            int lo = i + 1 < s.size() ? HexDigitValue(s[i + 1]) : -1;
             if (hi < 0 || lo < 0)
                 return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);
@@ -510,6 +503,10 @@ FileStamp StampOf(const QString& path) {
     return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
+std::string Native(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
 // How long a change waits for another process's change to the file to end.
 constexpr std::chrono::seconds kLockWait{5};
 
@@ -519,7 +516,7 @@ constexpr std::chrono::seconds kLockWait{5};
 class HiveLock {
 public:
     static std::unique_ptr<HiveLock> Take(const QString& lockPath, std::string& problem) {
-        const std::string native = QDir::toNativeSeparators(lockPath).toStdString();
+        const std::string native = Native(lockPath);
         const int fd =
             ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -592,10 +589,6 @@ public:
     HKEY nextHandle = 0x1000;
 
 private:
-    static std::string Native(const QString& path) {
-        return QDir::toNativeSeparators(path).toStdString();
-    }
-
     static std::unique_ptr<HiveLock> TakeLock(const QString& path, std::string& problem) {
         const QString folder = QFileInfo(path).path();
         if (!QDir().mkpath(folder)) {
@@ -726,6 +719,14 @@ LONG HandlePath(const Hive& hive, HKEY key, std::string& folded) {
     return ERROR_SUCCESS;
 }
 
+// The key of `folded` in `keys`: the hive's, or a change's copy of them.
+LONG FindKey(KeyMap& keys, const std::string& folded, KeyMap::iterator& found) {
+    found = keys.find(folded);
+    if (found == keys.end())
+        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
+    return ERROR_SUCCESS;
+}
+
 // Brings the hive up to date with its file and finds the key that an open
 // handle names. The caller holds the hive's lock.
 LONG FindOpenKey(Hive& hive, HKEY key, KeyMap::iterator& found) {
@@ -734,18 +735,7 @@ LONG FindOpenKey(Hive& hive, HKEY key, KeyMap::iterator& found) {
     std::string folded;
     if (LONG rc = HandlePath(hive, key, folded); rc != ERROR_SUCCESS)
         return rc;
-    found = hive.Keys().find(folded);
-    if (found == hive.Keys().end())
-        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
-    return ERROR_SUCCESS;
-}
-
-// The key of `folded` in `keys`, as a change under the lock finds it.
-LONG FindChangedKey(KeyMap& keys, const std::string& folded, KeyMap::iterator& found) {
-    found = keys.find(folded);
-    if (found == keys.end())
-        return Fail(ERROR_FILE_NOT_FOUND, "the key no longer exists");
-    return ERROR_SUCCESS;
+    return FindKey(hive.Keys(), folded, found);
 }
 
 LONG OpenOrCreate(HKEY key, const char* subKey, HKEY* result, bool create) {
@@ -770,7 +760,7 @@ LONG OpenOrCreate(HKEY key, const char* subKey, HKEY* result, bool create) {
         const std::string parentFolded = parentKey->first;
         const LONG rc = hive.Update([&](KeyMap& keys) {
             KeyMap::iterator parent;
-            if (LONG found = FindChangedKey(keys, parentFolded, parent); found != ERROR_SUCCESS)
+            if (LONG found = FindKey(keys, parentFolded, parent); found != ERROR_SUCCESS)
                 return found;
             folded = WalkPath(keys, parent, sub, true)->first;
             return ERROR_SUCCESS;
@@ -869,7 +859,7 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD type, const BYTE* dat
         return rc;
     const LONG rc = hive.Update([&](KeyMap& keys) {
         KeyMap::iterator it;
-        if (LONG found = FindChangedKey(keys, folded, it); found != ERROR_SUCCESS)
+        if (LONG found = FindKey(keys, folded, it); found != ERROR_SUCCESS)
             return found;
         if (Value* existing = FindValue(it->second, match)) {
             existing->type = type;

@@ -1,6 +1,7 @@
 #include "win/resources.h"
 
 #include "win/codepage.h"
+#include "win/hexdigit.h"
 #include "win/modulehandle.h"
 
 #include <QDir>
@@ -114,16 +115,6 @@ private:
         return token;
     }
 
-    static int HexValue(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     // A string in the file's UTF-8; \xNN stands for a byte of the code page.
     Token ReadString() {
         const int line = FLine;
@@ -171,8 +162,9 @@ private:
             case 'x': {
                 int value = 0;
                 int digits = 0;
-                while (digits < 2 && FPos + 1 < FText.size() && HexValue(FText[FPos + 1]) >= 0) {
-                    value = value * 16 + HexValue(FText[++FPos]);
+                while (digits < 2 && FPos + 1 < FText.size() &&
+                       HexDigitValue(FText[FPos + 1]) >= 0) {
+                    value = value * 16 + HexDigitValue(FText[++FPos]);
                     ++digits;
                 }
                 if (digits == 0) {

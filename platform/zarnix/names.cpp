@@ -1,6 +1,7 @@
 #include "names.h"
 
 #include "charstep.h"
+#include "win/hexdigit.h"
 #include "zxdir.h"
 #include "zxerrors.h"
 
@@ -21,16 +22,6 @@ bool ValidType(std::string_view type) {
             return false;
     }
     return true;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -99,14 +90,15 @@ bool ParseLdapDn(std::string_view text, Dn& dn, std::string& reason) {
                     reason = "\"\\\" at the end";
                     return false;
                 }
-                const int h1 = HexValue(text[i + 1]);
-                const int h2 = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+                const int h1 = win::HexDigitValue(text[i + 1]);
+                const int h2 = i + 2 < text.size() ? win::HexDigitValue(text[i + 2]) : -1;
                 if (h1 >= 0 && h2 >= 0) {
                     value.push_back(static_cast<char>(h1 * 16 + h2));
                     i += 2;
                 } else if (h1 < 0) {
-                    // An escaped character outside RFC 4514's specials (such as
-                    // "\&") stands for itself, as parsers of that form take it.
+                    // An escaped character that starts no hex pair stands for
+                    // itself: a special, or any other (such as "\&"), as parsers
+                    // of RFC 4514's form take it.
                     value.push_back(text[i + 1]);
                     ++i;
                 } else {

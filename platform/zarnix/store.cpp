@@ -141,6 +141,14 @@ std::string Ansi(const std::string& utf8) {
     return utf8;
 }
 
+// A base class in the current code page, as the client's calls report it.
+std::string AnsiClass(const std::string& utf8, int line) {
+    std::string cls = Ansi(utf8);
+    if (cls.size() > ZX_MAX_CLASS_BYTES)
+        throw LdifError(line, "class name longer than 65 bytes");
+    return cls;
+}
+
 Dn AnsiDn(Dn dn) {
     for (Rdn& rdn : dn) {
         for (Ava& ava : rdn)
@@ -327,9 +335,7 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
                                       "\" is longer than 514 bytes");
         entry.rdn = dn.front();
         entry.parent = from.parent < 0 ? Root : entryOf[static_cast<std::size_t>(from.parent)];
-        entry.baseClass = Ansi(from.baseClass);
-        if (entry.baseClass.size() > ZX_MAX_CLASS_BYTES)
-            throw LdifError(line, "class name longer than 65 bytes");
+        entry.baseClass = AnsiClass(from.baseClass, line);
         entry.attributeCount = from.attributeCount;
         if (from.aliasTarget == kRootTarget)
             entry.aliasTarget = Root;
@@ -342,9 +348,7 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
     if (root != nullptr) {
         std::string rootClass;
         ReadAttributes(*root, rootClass, rootEntry.attributeCount);
-        rootEntry.baseClass = Ansi(rootClass);
-        if (rootEntry.baseClass.size() > ZX_MAX_CLASS_BYTES)
-            throw LdifError(root->line, "class name longer than 65 bytes");
+        rootEntry.baseClass = AnsiClass(rootClass, root->line);
         if (const LdifAttribute* name = AttributeOf(*root, "treeName"))
             store->FTreeName = Ansi(TextOf(*name));
     } else {

@@ -24,10 +24,12 @@ std::string fullNameOf(const QTreeWidgetItem* item) {
 }
 
 // `name` lies at or below `container`: equal, or `container` follows an
-// unescaped dot at its end (names compare without case).
+// unescaped dot at its end. Both are spelled as the directory gives them, so
+// they compare byte for byte: a comparison without case would take a trail
+// byte for a letter.
 bool atOrBelow(const std::string& name, const std::string& container) {
     if (name.size() < container.size() ||
-        strcasecmp(name.c_str() + name.size() - container.size(), container.c_str()) != 0)
+        name.compare(name.size() - container.size(), container.size(), container) != 0)
         return false;
     std::size_t dot = name.size() - container.size();
     if (dot == 0)

@@ -6,7 +6,6 @@
 #include "zarnix/zxerrors.h"
 #include "zarnix/zxstore.h"
 
-#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -74,7 +73,8 @@ bool DirectoryTree::Fail(int32_t status, const std::string& what) {
     return false;
 }
 
-void DirectoryTree::ReadReply(const std::string& parent, std::vector<TreeEntry>& entries) {
+void DirectoryTree::ReadReply(const std::string& parent, std::vector<TreeEntry>& entries,
+                              std::unordered_set<std::string>& listed) {
     uint32_t count = 0;
     if (const int32_t status = ZXDSGetObjectCount(FContext, FBuffer, &count)) {
         Fail(status, "Cannot read the entries of " + parent);
@@ -92,10 +92,9 @@ void DirectoryTree::ReadReply(const std::string& parent, std::vector<TreeEntry>&
         entry.FullName = childName(entry.Leaf, parent);
         entry.BaseClass = info.baseClass;
         entry.Container = (info.objectFlags & (ZX_OBJ_CONTAINER | ZX_OBJ_CONTAINER_ALIAS)) != 0;
-        const bool known = std::any_of(entries.begin(), entries.end(), [&](const TreeEntry& e) {
-            return sameText(e.FullName, entry.FullName);
-        });
-        if (!known)
+        // The listings name an entry they share alike; a comparison without
+        // case would take a trail byte for a letter and merge two entries.
+        if (listed.insert(entry.FullName).second)
             entries.push_back(std::move(entry));
     }
 }
@@ -103,6 +102,7 @@ void DirectoryTree::ReadReply(const std::string& parent, std::vector<TreeEntry>&
 std::vector<TreeEntry> DirectoryTree::Children(const std::string& parent,
                                                const std::vector<std::string>& classes) {
     std::vector<TreeEntry> entries;
+    std::unordered_set<std::string> listed;
     if (!FOpened)
         return entries;
     FStatus = 0;
@@ -121,7 +121,7 @@ std::vector<TreeEntry> DirectoryTree::Children(const std::string& parent,
                 Fail(status, "Cannot list the entries of " + parent);
                 break;
             }
-            ReadReply(parent, entries);
+            ReadReply(parent, entries, listed);
         } while (iteration != ZX_NO_MORE_ITERATIONS && !FStatus);
     }
     return entries;

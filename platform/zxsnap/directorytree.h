@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct ZXBuf;
@@ -41,7 +42,9 @@ public:
 
 private:
     bool Fail(int32_t status, const std::string& what);
-    void ReadReply(const std::string& parent, std::vector<TreeEntry>& entries);
+    // Adds the reply's entries whose full names are not in `listed` yet.
+    void ReadReply(const std::string& parent, std::vector<TreeEntry>& entries,
+                   std::unordered_set<std::string>& listed);
 
     int32_t FContext = -328; // no context
     ZXBuf* FBuffer = nullptr;

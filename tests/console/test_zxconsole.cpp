@@ -11,17 +11,26 @@
 
 namespace {
 
-// The test's environment without the stores, with the box answerer.
-QProcessEnvironment ConsoleEnvironment() {
+// The test's environment without the stores, with `answerer` preloaded.
+QProcessEnvironment ConsoleEnvironment(const QString& answerer = QStringLiteral(KLS_BOX_ANSWERER)) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
         env.remove(variable);
-    env.insert("LD_PRELOAD", QStringLiteral(KLS_BOX_ANSWERER));
+    env.insert("LD_PRELOAD", answerer);
     // A sanitized console wants its runtime loaded first; the answerer loads
     // before it and replaces nothing the runtime intercepts.
     const QString asan = env.value("ASAN_OPTIONS");
     env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') +
                                    QStringLiteral("verify_asan_link_order=0"));
+    return env;
+}
+
+// The same with the walk answerer.
+QProcessEnvironment WalkEnvironment() {
+    QProcessEnvironment env = ConsoleEnvironment(QStringLiteral(KLS_WALK_ANSWERER));
+    // Freed memory is filled, so that a use of an object already destroyed
+    // at exit crashes whatever the heap's layout.
+    env.insert("GLIBC_TUNABLES", "glibc.malloc.perturb=165");
     return env;
 }
 
@@ -36,27 +45,6 @@ private slots:
     void badInputIsRefused();
     void storeFailureIsShownInABox();
 };
-
-namespace {
-
-// The test's environment without the stores, with the walk answerer.
-QProcessEnvironment WalkEnvironment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"ZX_DIRECTORY", "ZX_USAGE_DB", "ZX_CATALOG_DB"})
-        env.remove(variable);
-    env.insert("LD_PRELOAD", QStringLiteral(KLS_WALK_ANSWERER));
-    // A sanitized console wants its runtime loaded first; the answerer loads
-    // before it and replaces nothing the runtime intercepts.
-    const QString asan = env.value("ASAN_OPTIONS");
-    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ':') +
-                                   QStringLiteral("verify_asan_link_order=0"));
-    // Freed memory is filled, so that a use of an object already destroyed
-    // at exit crashes whatever the heap's layout.
-    env.insert("GLIBC_TUNABLES", "glibc.malloc.perturb=165");
-    return env;
-}
-
-} // namespace
 
 // The console loads the library, runs a walk of a small demo tree, and exits
 // cleanly with the main window's result once that window is closed.

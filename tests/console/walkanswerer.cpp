@@ -1,17 +1,15 @@
 // Preloaded into a console under test: answers its windows from a timer, as
-// a user would. The search method dialog gets a walk of the whole tree, the
-// main window is closed once it shows, and message boxes get OK. Each window
-// and box is written to stderr ("modal: <class>", "audit rows: <n>",
-// "message box: <text>"), so that the test can tell how far the run came.
+// a user would. The search method dialog gets a walk of the whole tree and
+// the main window is closed once it shows; message boxes are answered by the
+// box answerer built into the same module. Each window is written to stderr
+// ("modal: <class>", "audit rows: <n>"), so that the test can tell how far
+// the run came.
 
 #include "vcl/forms/comctrls.h"
-#include "vcl/forms/dialogs.h"
 #include "vcl/forms/forms.h"
 #include "vcl/forms/grids.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
-#include "win/codepage.h"
-#include "win/messagebox.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,10 +47,6 @@ void Answer(vcl::TForm& form) {
 }
 
 void StartAnswering() {
-    vcl::SetMessageBoxAnswerer([](const vcl::TMessageBoxRequest& request) {
-        std::fprintf(stderr, "message box: %s\n", win::Utf8FromAnsi(request.Text).c_str());
-        return win::IDOK;
-    });
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [] {

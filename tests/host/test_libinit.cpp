@@ -2,6 +2,7 @@
 
 #include "host/libinit.h"
 #include "host/texts.h"
+#include "tests/platform/win/hivefile.h"
 #include "vcl/application.h"
 #include "win/codepage.h"
 #include "win/locale.h"
@@ -171,16 +172,9 @@ private slots:
     }
 
     void damagedHiveIsNotOverwritten() {
-        const QString path = QString::fromStdString(win::RegHiveFilePath());
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a hive\n");
-        file.close();
+        testsupport::WriteHive("not a hive\n");
         QCOMPARE(InitLibrary(Profile, Summary, kls::TextModule, "T"), 0);
-        const QStringList aside =
-            QDir(QFileInfo(path).path()).entryList({QStringLiteral("registry.reg.damaged-*")});
-        QCOMPARE(aside.size(), 1);
+        QCOMPARE(testsupport::SetAsideHives().size(), 1);
         // The next start works on a fresh hive.
         QCOMPARE(InitLibrary(Profile, Summary, kls::TextModule, "T"), 1);
         QCOMPARE(ShortDate(), std::string("M/d/yyyy"));

@@ -1,5 +1,6 @@
 #include "host/settings.h"
 #include "host/texts.h"
+#include "tests/platform/win/hivefile.h"
 #include "vcl/registry.h"
 #include "vcl/stringlist.h"
 #include "win/messagebox.h"
@@ -16,6 +17,11 @@
 #include <vector>
 
 namespace {
+
+using testsupport::HiveFile;
+using testsupport::ReadHive;
+using testsupport::SetAsideHives;
+using testsupport::WriteHive;
 
 const std::string kPlacementKey = kls::kWindowPlacementKey;
 
@@ -46,11 +52,6 @@ void SetString(const std::string& key, const char* name, const std::string& valu
     vcl::TRegistry reg;
     QVERIFY(reg.OpenKey(key, true));
     reg.WriteString(name, value);
-}
-
-QByteArray ReadHive() {
-    QFile file(QString::fromStdString(win::RegHiveFilePath()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs a start of the tool under `codePage` on this test's hive; false when
@@ -249,13 +250,8 @@ void TestSettings::refusedWriteRaisesAndReadsFallBack() {
 }
 
 void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
-    const QString hive = QString::fromStdString(win::RegHiveFilePath());
-    QVERIFY(QDir().mkpath(QFileInfo(hive).path()));
     const QByteArray damaged = "not a registry file\n[broken\n";
-    QFile file(hive);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-    file.close();
+    WriteHive(damaged);
 
     int l = 0, t = 0, w = 0, h = 0;
     kls::LoadWindowPlacement(0, l, t, w, h);
@@ -263,10 +259,9 @@ void TestSettings::damagedHiveGivesDefaultsAndIsKept() {
     QCOMPARE(kls::ReadScanTree("TREE"), true);
 
     // The damaged file is kept aside, byte for byte, and new settings are saved.
-    const QStringList aside =
-        QDir(QFileInfo(hive).path()).entryList({"registry.reg.damaged*"}, QDir::Files);
+    const QStringList aside = SetAsideHives();
     QCOMPARE(aside.size(), 1);
-    QFile kept(QFileInfo(hive).path() + "/" + aside.first());
+    QFile kept(aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
     kls::SaveWindowPlacement(0, 1, 2, 3, 4);
@@ -282,12 +277,7 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks_data() {
 
 void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
     QFETCH(bool, foundAtStart);
-    const QString hive = QString::fromStdString(win::RegHiveFilePath());
-    QVERIFY(QDir().mkpath(QFileInfo(hive).path()));
-    QFile file(hive);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("REGEDIT4\n\"Frame X\"=dword:00000001\n");
-    file.close();
+    WriteHive("REGEDIT4\n\"Frame X\"=dword:00000001\n");
     if (foundAtStart) {
         // The start's short-date read is what finds the damage.
         win::HKEY key = 0;
@@ -297,13 +287,13 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
     }
 
     QVERIFY_THROWS_NO_EXCEPTION(kls::SaveWindowPlacement(0, 1, 2, 3, 4));
-    const QStringList aside =
-        QDir(QFileInfo(hive).path()).entryList({"registry.reg.damaged-*"}, QDir::Files);
+    const QString hive = HiveFile();
+    const QStringList aside = SetAsideHives();
     QCOMPARE(aside.size(), 1);
     QCOMPARE(FShown.size(), std::size_t(1));
     const QString text = QString::fromStdString(FShown[0].Text);
     QVERIFY2(text.contains(QDir::toNativeSeparators(hive) + " was damaged"), qPrintable(text));
-    QVERIFY2(text.contains(QFileInfo(hive).path() + "/" + aside.first()), qPrintable(text));
+    QVERIFY2(text.contains(aside.first()), qPrintable(text));
     QVERIFY2(text.contains("new settings file"), qPrintable(text));
     QCOMPARE(FShown[0].Caption, std::string("Reporting"));
     QCOMPARE(FShown[0].Type, win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);

@@ -1,5 +1,6 @@
 // The registry hive and the class library's accessor on top of it.
 
+#include "tests/platform/win/hivefile.h"
 #include "vcl/registry.h"
 #include "win/codepage.h"
 #include "win/registry.h"
@@ -17,28 +18,16 @@
 #include <vector>
 
 using namespace win;
+using testsupport::HiveFile;
+using testsupport::ReadHive;
+using testsupport::SetAsideHives;
+using testsupport::WriteHive;
 
 namespace {
 
 // A string value as the hive returns it: with its NUL.
 QByteArray Sz(const char* text) {
     return QByteArray(text, qsizetype(std::strlen(text) + 1));
-}
-
-QString HiveFile() {
-    return QString::fromStdString(RegHiveFilePath());
-}
-
-QByteArray ReadHive() {
-    QFile file(HiveFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteHive(const QByteArray& content) {
-    QDir().mkpath(QFileInfo(HiveFile()).path());
-    QFile file(HiveFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
 }
 
 HKEY Create(const char* path) {
@@ -240,10 +229,9 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("line %1").arg(line)), qPrintable(error));
         QVERIFY2(error.contains(QLatin1String("damaged-")), qPrintable(error));
 
-        const QDir folder(QFileInfo(HiveFile()).path());
-        const QStringList aside = folder.entryList({QStringLiteral("registry.reg.damaged-*")});
+        const QStringList aside = SetAsideHives();
         QCOMPARE(aside.size(), 1);
-        QFile kept(folder.filePath(aside.first()));
+        QFile kept(aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
 

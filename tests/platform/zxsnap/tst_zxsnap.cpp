@@ -69,6 +69,23 @@ treeName: ACME_TREE
 objectClass: Organization
 )";
 
+// Two units whose names differ only in the trail byte of a double-byte
+// character under 932: 'A' in one (83 41), 'a' in the other (83 61).
+const char kTrailBytes[] = "version: 1\n"
+                           "\n"
+                           "dn:\n"
+                           "objectClass: Tree\n"
+                           "treeName: ACME_TREE\n"
+                           "\n"
+                           "dn: o=Acme\n"
+                           "objectClass: Organization\n"
+                           "\n"
+                           "dn: ou=\xE3\x82\xA2,o=Acme\n"
+                           "objectClass: Organizational Unit\n"
+                           "\n"
+                           "dn: ou=\xE3\x83\x82,o=Acme\n"
+                           "objectClass: Organizational Unit\n";
+
 const QStringList kContainers = {QStringLiteral("Country"), QStringLiteral("Organization"),
                                  QStringLiteral("Organizational Unit"), QStringLiteral("Locality")};
 const QStringList kCatalogs = {QStringLiteral("KDSCat:Catalog"),
@@ -173,6 +190,7 @@ private slots:
         QVERIFY(Dir.isValid());
         writeFile(QStringLiteral("acme.ldif"), kDirectory);
         writeFile(QStringLiteral("damaged.ldif"), kDamaged);
+        writeFile(QStringLiteral("trailbytes.ldif"), kTrailBytes);
         Module = win::LoadLibraryA("ZXSNAP32.DLL");
         QVERIFY(Module >= 32);
         Browse = reinterpret_cast<decltype(Browse)>(
@@ -334,6 +352,35 @@ private slots:
         QVERIFY(!shown);
         QVERIFY(gState.Messages.isEmpty());
         delete waiting.data();
+    }
+
+    void siblingsThatDifferInATrailByteAreBothListed() {
+        if (!win::IsDBCSLeadByte(0x83))
+            QSKIP("needs a double-byte code page");
+        qputenv("ZX_DIRECTORY", Dir.filePath(QStringLiteral("trailbytes.ldif")).toUtf8());
+        zxsnap::DirectoryTree tree;
+        QVERIFY2(tree.Opened(), tree.Error().c_str());
+        // Listed once as containers and once by class: each unit stays.
+        QStringList names;
+        for (const zxsnap::TreeEntry& entry : tree.Children("O=Acme", {"Organizational Unit"}))
+            names << QString::fromLatin1(QByteArray::fromStdString(entry.FullName).toHex());
+        QCOMPARE(names, (QStringList{QByteArray("OU=\x83\x41.O=Acme").toHex(),
+                                     QByteArray("OU=\x83\x61.O=Acme").toHex()}));
+    }
+
+    void opensAtASiblingThatDiffersInATrailByte() {
+        if (!win::IsDBCSLeadByte(0x83))
+            QSKIP("needs a double-byte code page");
+        qputenv("ZX_DIRECTORY", Dir.filePath(QStringLiteral("trailbytes.ldif")).toUtf8());
+        useFilters(kContainers);
+        QByteArray shown;
+        whenBrowserShows([&](QDialog* dialog) {
+            shown =
+                treeOf(dialog)->currentItem()->data(0, BrowserDialog::FullNameRole).toByteArray();
+            dialog->reject();
+        });
+        Browse(nullptr, 0, "OU=\x83\x61.O=Acme", 0, 0, 0, 4, browserCallback);
+        QCOMPARE(shown.toHex(), QByteArray("OU=\x83\x61.O=Acme").toHex());
     }
 
     void longNamesAreCutAtAWholeCharacter_data() {
