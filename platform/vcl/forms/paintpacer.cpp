@@ -180,13 +180,13 @@ void CancelShow(QWidget* widget) {
 }
 
 void ChangeQuietly(QWidget* widget, const std::function<void()>& change) {
-    // Qt paints nothing at once for a widget whose updates are off.
-    const bool wasOff = widget->testAttribute(Qt::WA_UpdatesDisabled);
-    widget->setAttribute(Qt::WA_UpdatesDisabled, true);
-    change();
-    widget->setAttribute(Qt::WA_UpdatesDisabled, wasOff);
+    // Qt paints nothing at once for a widget whose updates are off; turning
+    // them on again asks for the paint, which the pace then holds.
+    const bool wasOn = widget->updatesEnabled();
     PacePaints();
-    widget->update();
+    widget->setUpdatesEnabled(false);
+    change();
+    widget->setUpdatesEnabled(wasOn);
 }
 
 } // namespace vcl
