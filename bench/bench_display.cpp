@@ -52,37 +52,42 @@ namespace {
 
 using bench::TheDemo;
 
+// The licence search of the whole tree with no window: its usable finds go
+// into the list the way the search dialog puts them, the rest are freed.
+void WalkWholeTree(kls::TProductList& list) {
+    QEventLoop loop;
+    new kls::TTreeWalker( // frees itself
+        TheDemo().Criteria("[Root]"), nullptr, kls::WalkLicences,
+        [&list](kls::TFoundData* found) {
+            if (found->ObjectName().empty() || found->Summary == nullptr)
+                return; // a container entered
+            if (found->Summary->ErrorCode == 0)
+                list.AddObject(found->FullName, found->Summary);
+            else
+                delete found->Summary;
+        },
+        [](std::int32_t, const char*) { return true; }, [&loop] { loop.quit(); },
+        [] { return false; });
+    loop.exec();
+}
+
 // What the benchmarks share: the products of one search of the whole tree
 // and the largest product among them. Made once and kept to the end of the
 // process.
 struct Products {
     kls::TProductList list;
-    std::vector<std::unique_ptr<kls::TBriefSummary>> owned;
     vcl::TList largest; // the summaries of the product with the most containers
 };
 
 Products& TheProducts() {
     static Products* products = [] {
         auto* p = new Products;
-        bench::DemoTree& demo = TheDemo();
-        QEventLoop loop;
-        new kls::TTreeWalker(
-            demo.Criteria("[Root]"), nullptr, kls::WalkLicences,
-            [p](kls::TFoundData* found) {
-                if (found->ObjectName().empty() || found->Summary == nullptr)
-                    return; // a container entered
-                std::unique_ptr<kls::TBriefSummary> summary(found->Summary);
-                if (summary->ErrorCode != 0)
-                    return;
-                p->list.AddObject(found->FullName, summary.get());
-                p->owned.push_back(std::move(summary));
-            },
-            [](std::int32_t, const char*) { return true; }, [&loop] { loop.quit(); },
-            [] { return false; });
-        loop.exec();
+        WalkWholeTree(p->list);
         std::map<std::string, std::vector<kls::TBriefSummary*>> byProduct;
-        for (const auto& summary : p->owned)
-            byProduct[kls::ProductDisplayName(*summary)].push_back(summary.get());
+        for (int i = 0; i < p->list.Count(); ++i) {
+            auto* summary = static_cast<kls::TBriefSummary*>(p->list.Objects(i));
+            byProduct[kls::ProductDisplayName(*summary)].push_back(summary);
+        }
         const auto largest =
             std::max_element(byProduct.begin(), byProduct.end(), [](const auto& a, const auto& b) {
                 return a.second.size() < b.second.size();
@@ -229,12 +234,13 @@ void LargestProduct_PeriodChange(benchmark::State& state) {
 
 // ---- the licence search over the whole tree ----
 
-void Walk10000_Dialog(benchmark::State& state) {
-    bench::DemoTree& demo = TheDemo();
+// Times `search` filling a fresh product list; freeing its summaries is not
+// timed.
+template <class Search> void TimeSearch(benchmark::State& state, Search search) {
     int found = 0;
     for (auto _ : state) {
         kls::TProductList list;
-        kls::SearchLicenses(&list, demo.Criteria("[Root]"));
+        search(list);
         found = list.Count();
         state.PauseTiming();
         list.Clear();
@@ -244,33 +250,14 @@ void Walk10000_Dialog(benchmark::State& state) {
     state.counters["products"] = found;
 }
 
-// The same walk, its usable finds put into a product list the same way.
+void Walk10000_Dialog(benchmark::State& state) {
+    TimeSearch(state, [](kls::TProductList& list) {
+        kls::SearchLicenses(&list, TheDemo().Criteria("[Root]"));
+    });
+}
+
 void Walk10000_NoDialog(benchmark::State& state) {
-    bench::DemoTree& demo = TheDemo();
-    int found = 0;
-    for (auto _ : state) {
-        kls::TProductList list;
-        QEventLoop loop;
-        new kls::TTreeWalker(
-            demo.Criteria("[Root]"), nullptr, kls::WalkLicences,
-            [&list](kls::TFoundData* found) {
-                if (found->ObjectName().empty() || found->Summary == nullptr)
-                    return; // a container entered
-                if (found->Summary->ErrorCode == 0)
-                    list.AddObject(found->FullName, found->Summary);
-                else
-                    delete found->Summary;
-            },
-            [](std::int32_t, const char*) { return true; }, [&loop] { loop.quit(); },
-            [] { return false; });
-        loop.exec();
-        found = list.Count();
-        state.PauseTiming();
-        list.Clear();
-        list.ReleaseDroppedSummaries();
-        state.ResumeTiming();
-    }
-    state.counters["products"] = found;
+    TimeSearch(state, WalkWholeTree);
 }
 
 // ---- the audit table ----
