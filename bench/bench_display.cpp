@@ -15,7 +15,6 @@
 #include "demofixture.h"
 #include "discovery/founddata.h"
 #include "discovery/productlist.h"
-#include "discovery/treewalker.h"
 #include "host/kit/DFMInDLL.h"
 #include "host/texts.h"
 #include "tools/mkdemo/demotree.h"
@@ -55,20 +54,14 @@ using bench::TheDemo;
 // The licence search of the whole tree with no window: its usable finds go
 // into the list the way the search dialog puts them, the rest are freed.
 void WalkWholeTree(kls::TProductList& list) {
-    QEventLoop loop;
-    new kls::TTreeWalker( // frees itself
-        TheDemo().Criteria("[Root]"), nullptr, kls::WalkLicences,
-        [&list](kls::TFoundData* found) {
-            if (found->ObjectName().empty() || found->Summary == nullptr)
-                return; // a container entered
-            if (found->Summary->ErrorCode == 0)
-                list.AddObject(found->FullName, found->Summary);
-            else
-                delete found->Summary;
-        },
-        [](std::int32_t, const char*) { return true; }, [&loop] { loop.quit(); },
-        [] { return false; });
-    loop.exec();
+    TheDemo().WalkAll([&list](kls::TFoundData* found) {
+        if (found->ObjectName().empty() || found->Summary == nullptr)
+            return; // a container entered
+        if (found->Summary->ErrorCode == 0)
+            list.AddObject(found->FullName, found->Summary);
+        else
+            delete found->Summary;
+    });
 }
 
 // What the benchmarks share: the products of one search of the whole tree
