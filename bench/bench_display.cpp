@@ -12,6 +12,7 @@
 //                      dialog shown, and the same walk with no dialog
 //   AuditTable_Fill    the audit table filled from that search's products
 
+#include "buildreport.h"
 #include "demofixture.h"
 #include "discovery/founddata.h"
 #include "discovery/productlist.h"
@@ -24,7 +25,6 @@
 #include "ui/uistatus.h"
 #include "usage/briefsummary.h"
 #include "usage/productsummaryreport.h"
-#include "usage/statusthread.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/dialogs.h"
 #include "vcl/forms/forms.h"
@@ -49,6 +49,7 @@
 
 namespace {
 
+using bench::BuildReport;
 using bench::TheDemo;
 
 // The licence search of the whole tree with no window: its usable finds go
@@ -90,24 +91,6 @@ Products& TheProducts() {
         return p;
     }();
     return *products;
-}
-
-std::unique_ptr<kls::TProductSummaryReport> BuildReport(const vcl::TList& list, int days,
-                                                        int* reports = nullptr) {
-    std::unique_ptr<kls::TProductSummaryReport> report;
-    std::exception_ptr failure;
-    int count = 0;
-    QEventLoop loop;
-    kls::TThreadedStatusDlg::Create(
-        static_cast<std::uint16_t>(days), 0, list, report, failure,
-        [&count](kls::TStatusData&) { ++count; }, [&count](kls::TStatusData&) { ++count; },
-        [&loop] { loop.quit(); });
-    loop.exec();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (reports)
-        *reports = count;
-    return report;
 }
 
 // ---- a report on one container over 396 days ----
