@@ -12,10 +12,10 @@
 //                      dialog shown, and the same walk with no dialog
 //   AuditTable_Fill    the audit table filled from that search's products
 
+#include "buildreport.h"
 #include "demofixture.h"
 #include "discovery/founddata.h"
 #include "discovery/productlist.h"
-#include "discovery/treewalker.h"
 #include "host/kit/DFMInDLL.h"
 #include "host/texts.h"
 #include "tools/mkdemo/demotree.h"
@@ -25,7 +25,6 @@
 #include "ui/uistatus.h"
 #include "usage/briefsummary.h"
 #include "usage/productsummaryreport.h"
-#include "usage/statusthread.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/dialogs.h"
 #include "vcl/forms/forms.h"
@@ -50,39 +49,39 @@
 
 namespace {
 
+using bench::BuildReport;
 using bench::TheDemo;
+
+// The licence search of the whole tree with no window: its usable finds go
+// into the list the way the search dialog puts them, the rest are freed.
+void WalkWholeTree(kls::TProductList& list) {
+    TheDemo().WalkAll([&list](kls::TFoundData* found) {
+        if (found->ObjectName().empty() || found->Summary == nullptr)
+            return; // a container entered
+        if (found->Summary->ErrorCode == 0)
+            list.AddObject(found->FullName, found->Summary);
+        else
+            delete found->Summary;
+    });
+}
 
 // What the benchmarks share: the products of one search of the whole tree
 // and the largest product among them. Made once and kept to the end of the
 // process.
 struct Products {
     kls::TProductList list;
-    std::vector<std::unique_ptr<kls::TBriefSummary>> owned;
     vcl::TList largest; // the summaries of the product with the most containers
 };
 
 Products& TheProducts() {
     static Products* products = [] {
         auto* p = new Products;
-        bench::DemoTree& demo = TheDemo();
-        QEventLoop loop;
-        new kls::TTreeWalker(
-            demo.Criteria("[Root]"), nullptr, kls::WalkLicences,
-            [p](kls::TFoundData* found) {
-                if (found->ObjectName().empty() || found->Summary == nullptr)
-                    return; // a container entered
-                std::unique_ptr<kls::TBriefSummary> summary(found->Summary);
-                if (summary->ErrorCode != 0)
-                    return;
-                p->list.AddObject(found->FullName, summary.get());
-                p->owned.push_back(std::move(summary));
-            },
-            [](std::int32_t, const char*) { return true; }, [&loop] { loop.quit(); },
-            [] { return false; });
-        loop.exec();
+        WalkWholeTree(p->list);
         std::map<std::string, std::vector<kls::TBriefSummary*>> byProduct;
-        for (const auto& summary : p->owned)
-            byProduct[kls::ProductDisplayName(*summary)].push_back(summary.get());
+        for (int i = 0; i < p->list.Count(); ++i) {
+            auto* summary = static_cast<kls::TBriefSummary*>(p->list.Objects(i));
+            byProduct[kls::ProductDisplayName(*summary)].push_back(summary);
+        }
         const auto largest =
             std::max_element(byProduct.begin(), byProduct.end(), [](const auto& a, const auto& b) {
                 return a.second.size() < b.second.size();
@@ -92,24 +91,6 @@ Products& TheProducts() {
         return p;
     }();
     return *products;
-}
-
-std::unique_ptr<kls::TProductSummaryReport> BuildReport(const vcl::TList& list, int days,
-                                                        int* reports = nullptr) {
-    std::unique_ptr<kls::TProductSummaryReport> report;
-    std::exception_ptr failure;
-    int count = 0;
-    QEventLoop loop;
-    kls::TThreadedStatusDlg::Create(
-        static_cast<std::uint16_t>(days), 0, list, report, failure,
-        [&count](kls::TStatusData&) { ++count; }, [&count](kls::TStatusData&) { ++count; },
-        [&loop] { loop.quit(); });
-    loop.exec();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (reports)
-        *reports = count;
-    return report;
 }
 
 // ---- a report on one container over 396 days ----
@@ -229,12 +210,13 @@ void LargestProduct_PeriodChange(benchmark::State& state) {
 
 // ---- the licence search over the whole tree ----
 
-void Walk10000_Dialog(benchmark::State& state) {
-    bench::DemoTree& demo = TheDemo();
+// Times `search` filling a fresh product list; freeing its summaries is not
+// timed.
+template <class Search> void TimeSearch(benchmark::State& state, Search search) {
     int found = 0;
     for (auto _ : state) {
         kls::TProductList list;
-        kls::SearchLicenses(&list, demo.Criteria("[Root]"));
+        search(list);
         found = list.Count();
         state.PauseTiming();
         list.Clear();
@@ -244,33 +226,14 @@ void Walk10000_Dialog(benchmark::State& state) {
     state.counters["products"] = found;
 }
 
-// The same walk, its usable finds put into a product list the same way.
+void Walk10000_Dialog(benchmark::State& state) {
+    TimeSearch(state, [](kls::TProductList& list) {
+        kls::SearchLicenses(&list, TheDemo().Criteria("[Root]"));
+    });
+}
+
 void Walk10000_NoDialog(benchmark::State& state) {
-    bench::DemoTree& demo = TheDemo();
-    int found = 0;
-    for (auto _ : state) {
-        kls::TProductList list;
-        QEventLoop loop;
-        new kls::TTreeWalker(
-            demo.Criteria("[Root]"), nullptr, kls::WalkLicences,
-            [&list](kls::TFoundData* found) {
-                if (found->ObjectName().empty() || found->Summary == nullptr)
-                    return; // a container entered
-                if (found->Summary->ErrorCode == 0)
-                    list.AddObject(found->FullName, found->Summary);
-                else
-                    delete found->Summary;
-            },
-            [](std::int32_t, const char*) { return true; }, [&loop] { loop.quit(); },
-            [] { return false; });
-        loop.exec();
-        found = list.Count();
-        state.PauseTiming();
-        list.Clear();
-        list.ReleaseDroppedSummaries();
-        state.ResumeTiming();
-    }
-    state.counters["products"] = found;
+    TimeSearch(state, WalkWholeTree);
 }
 
 // ---- the audit table ----

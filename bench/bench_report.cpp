@@ -3,17 +3,16 @@
 // same series from the store and sums them: the ratio of the two is the
 // report's own cost.
 
+#include "buildreport.h"
 #include "console/usagestore/usagestore.h"
 #include "dirlib/kds.h"
 #include "host/libinit.h"
 #include "host/settings.h"
 #include "usage/productsummaryreport.h"
 #include "usage/runkds.h"
-#include "usage/statusthread.h"
 #include "vcl/streams.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -69,27 +68,14 @@ struct Fixture {
 
 Fixture* gFixture = nullptr;
 
-std::unique_ptr<kls::TProductSummaryReport> BuildReport() {
-    std::unique_ptr<kls::TProductSummaryReport> report;
-    std::exception_ptr failure;
-    QEventLoop loop;
-    kls::TThreadedStatusDlg::Create(
-        396, 0, gFixture->list, report, failure, [](kls::TStatusData&) {}, [](kls::TStatusData&) {},
-        [&loop] { loop.quit(); });
-    loop.exec();
-    if (failure)
-        std::rethrow_exception(failure);
-    return report;
-}
-
 void BM_BuildReport(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildReport());
+        benchmark::DoNotOptimize(bench::BuildReport(gFixture->list, 396));
 }
 BENCHMARK(BM_BuildReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveAndLoadReport(benchmark::State& state) {
-    const auto report = BuildReport();
+    const auto report = bench::BuildReport(gFixture->list, 396);
     for (auto _ : state) {
         vcl::TMemoryStream stream;
         report->SaveToStream(stream);

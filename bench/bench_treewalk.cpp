@@ -4,9 +4,9 @@
 
 #include "demofixture.h"
 #include "dirlib/kds.h"
+#include "discovery/founddata.h"
 #include "discovery/productlist.h"
 #include "discovery/scancatalog.h"
-#include "discovery/treewalker.h"
 #include "usage/briefsummary.h"
 #include "usage/runkds.h"
 #include "zarnix/zxdir.h"
@@ -23,51 +23,40 @@ namespace {
 
 using bench::TheDemo;
 
-// Counts the matches of one search and frees their summaries; the main
-// thread's event loop carries the threads' synchronized calls.
-struct Counter {
-    void Found(kls::TFoundData* found) {
-        if (!found->ObjectName().empty()) {
-            ++matches;
-            delete found->Summary;
-        }
-    }
-    int matches = 0;
-    QEventLoop loop;
-};
-
+// Counts the matches of the walk and frees their summaries.
 void WalkTree(benchmark::State& state) {
     bench::DemoTree& demo = TheDemo();
     for (auto _ : state) {
-        Counter counter;
-        new kls::TTreeWalker(
-            demo.Criteria("[Root]"), nullptr, kls::WalkLicences,
-            [&](kls::TFoundData* found) { counter.Found(found); },
-            [](std::int32_t, const char*) { return true; }, [&] { counter.loop.quit(); },
-            [] { return false; });
-        counter.loop.exec();
-        state.counters["matches"] = counter.matches;
+        int matches = 0;
+        demo.WalkAll([&matches](kls::TFoundData* found) {
+            if (!found->ObjectName().empty()) {
+                ++matches;
+                delete found->Summary;
+            }
+        });
+        state.counters["matches"] = matches;
     }
 }
 
 void ScanMasterCatalog(benchmark::State& state) {
     bench::DemoTree& demo = TheDemo();
     for (auto _ : state) {
-        Counter counter;
+        int matches = 0;
+        QEventLoop loop; // carries the scan's synchronised calls
         kls::TProductList list;
         kls::SetRunProductList(&list);
         new kls::TThreadScanCatalog(
             demo.Criteria(""), [](const std::string&) {}, kls::AddFoundProduct,
-            [&](kls::TFoundData* found) {
-                ++counter.matches;
+            [&matches](kls::TFoundData* found) {
+                ++matches;
                 if (found->Summary != nullptr && found->Summary->ErrorCode != 0) {
                     delete found->Summary;
                 }
             },
-            [&] { counter.loop.quit(); }, [] { return false; }, demo.masterCatalog);
-        counter.loop.exec();
+            [&loop] { loop.quit(); }, [] { return false; }, demo.masterCatalog);
+        loop.exec();
         kls::SetRunProductList(nullptr);
-        state.counters["matches"] = counter.matches;
+        state.counters["matches"] = matches;
     }
 }
 

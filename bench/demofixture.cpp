@@ -3,11 +3,13 @@
 #include "console/usagestore/usagestore.h"
 #include "dirlib/kds.h"
 #include "discovery/catalogbinding.h"
+#include "discovery/treewalker.h"
 #include "host/libinit.h"
 #include "tools/mkdemo/demooutput.h"
 #include "usage/runkds.h"
 
 #include <QDir>
+#include <QEventLoop>
 
 namespace bench {
 
@@ -42,6 +44,16 @@ kls::SearchParams DemoTree::Criteria(const char* start) const {
     kls::FillSearchField(criteria.VersionPattern, "*");
     criteria.Subtree = 1;
     return criteria;
+}
+
+void DemoTree::WalkAll(const std::function<void(kls::TFoundData*)>& found) const {
+    // The loop carries the walker's synchronised calls.
+    QEventLoop loop;
+    new kls::TTreeWalker( // frees itself
+        Criteria("[Root]"), nullptr, kls::WalkLicences, found,
+        [](std::int32_t, const char*) { return true; }, [&loop] { loop.quit(); },
+        [] { return false; });
+    loop.exec();
 }
 
 DemoTree& TheDemo() {

@@ -7,12 +7,14 @@
 #include "tools/mkdemo/demotree.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace kls {
+class TFoundData;
 class TKDS;
-}
+} // namespace kls
 
 namespace bench {
 
@@ -23,6 +25,9 @@ public:
 
     // A subtree search from `start` for every product.
     kls::SearchParams Criteria(const char* start) const;
+    // The licence search of the whole tree with no window: every report of
+    // the walker goes to `found`; returns when the walk is done.
+    void WalkAll(const std::function<void(kls::TFoundData*)>& found) const;
 
     QTemporaryDir folder;
     mkdemo::DemoDirectory model;

@@ -5,6 +5,7 @@
 #include "names.h"
 #include "store.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,13 +13,7 @@
 namespace {
 
 bool SameName(const zx::Dn& a, const zx::Dn& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!zx::SameRdn(a[i], b[i]))
-            return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), zx::SameRdn);
 }
 
 } // namespace
