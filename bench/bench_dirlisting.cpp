@@ -77,17 +77,21 @@ void BM_ListContainer(benchmark::State& state) {
 }
 BENCHMARK(BM_ListContainer)->Unit(benchmark::kMillisecond);
 
-void BM_ReadDirectoryFile(benchmark::State& state) {
-    const std::string path = Directory();
+// Reads the directory file once per iteration: naming another file and then
+// this one again makes the client read it anew.
+void ReadEachTime(benchmark::State& state, const std::string& path, int entries) {
     for (auto _ : state) {
-        // Naming another file and then this one again makes the client read it anew.
         setenv("ZX_DIRECTORY", "", 1);
         ZXStoreStatus(nullptr, 0);
         setenv("ZX_DIRECTORY", path.c_str(), 1);
         if (ZXStoreStatus(nullptr, 0) != 0)
             state.SkipWithError("directory file not read");
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetItemsProcessed(state.iterations() * entries);
+}
+
+void BM_ReadDirectoryFile(benchmark::State& state) {
+    ReadEachTime(state, Directory(), kEntries);
 }
 BENCHMARK(BM_ReadDirectoryFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -171,16 +175,8 @@ const std::string& Export() {
 
 // Reading the export, as the client does when the tool starts on it.
 void BM_ReadExport2000(benchmark::State& state) {
-    const std::string& path = Export();
     setenv("ZX_TREE_NAME", "ACME_TREE", 1);
-    for (auto _ : state) {
-        setenv("ZX_DIRECTORY", "", 1);
-        ZXStoreStatus(nullptr, 0);
-        setenv("ZX_DIRECTORY", path.c_str(), 1);
-        if (ZXStoreStatus(nullptr, 0) != 0)
-            state.SkipWithError("export not read");
-    }
-    state.SetItemsProcessed(state.iterations() * kExportEntries);
+    ReadEachTime(state, Export(), kExportEntries);
 }
 BENCHMARK(BM_ReadExport2000)->Unit(benchmark::kMillisecond);
 

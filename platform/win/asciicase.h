@@ -1,8 +1,9 @@
 #pragma once
 // The case of ASCII letters: the one rule for names that compare without
 // case whatever the code page or the C library's locale (the settings hive's
-// key and value names; the directory's class, type and tree names; the class
-// library's UpperCase, LowerCase and CompareText). Only A-Z and a-z change;
+// key and value names; the directory's class, type and tree names; the
+// catalog query's keywords and columns; the class library's UpperCase,
+// LowerCase and CompareText). Only A-Z and a-z change;
 // every other byte, so every byte of a UTF-8 sequence, stays as it is.
 
 #include <string_view>
