@@ -1,5 +1,7 @@
 #include "kdscq/catalogquery.h"
 
+#include "win/asciicase.h"
+
 #include <array>
 #include <optional>
 
@@ -22,20 +24,6 @@ bool IsBlank(char c) {
 
 bool IsWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    }
-    return true;
 }
 
 class Parser {
@@ -81,7 +69,7 @@ private:
 
     bool AcceptKeyword(std::string_view keyword) {
         std::string_view word = Word();
-        if (!EqualNoCase(word, keyword))
+        if (!win::SameAsciiNoCase(word, keyword))
             return false;
         pos_ += word.size();
         return true;
@@ -109,7 +97,7 @@ private:
     Column ColumnRef() {
         std::string_view word = Word();
         for (const ColumnEntry& entry : kColumns) {
-            if (EqualNoCase(word, entry.name)) {
+            if (win::SameAsciiNoCase(word, entry.name)) {
                 pos_ += word.size();
                 return entry.column;
             }

@@ -1,5 +1,6 @@
 #include "vcl/sysutils.h"
 
+#include "win/asciicase.h"
 #include "win/codepage.h"
 
 #include <QCollator>
@@ -101,13 +102,6 @@ namespace {
 
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
-}
-
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 // One collator per thread: lists are sorted on worker threads too, and a
@@ -238,7 +232,7 @@ std::string Trim(std::string_view text) {
 std::string UpperCase(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
-        c = AsciiUpper(c);
+        c = win::AsciiUpper(c);
     }
     return result;
 }
@@ -246,7 +240,7 @@ std::string UpperCase(std::string_view text) {
 std::string LowerCase(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
-        c = AsciiLower(c);
+        c = win::AsciiLower(c);
     }
     return result;
 }
@@ -258,8 +252,8 @@ int CompareStr(std::string_view a, std::string_view b) {
 int CompareText(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        int d = static_cast<unsigned char>(AsciiUpper(a[i])) -
-                static_cast<unsigned char>(AsciiUpper(b[i]));
+        int d = static_cast<unsigned char>(win::AsciiUpper(a[i])) -
+                static_cast<unsigned char>(win::AsciiUpper(b[i]));
         if (d != 0) {
             return Sign(d);
         }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <array>
-#include <cctype>
 
 namespace zx {
 namespace {
@@ -49,17 +48,6 @@ std::string UpperText(std::string_view text) {
         p += len;
     }
     return out;
-}
-
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 } // namespace zx

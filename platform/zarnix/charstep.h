@@ -32,7 +32,4 @@ unsigned char UpperByte(unsigned char c);
 // The text with its single-byte characters upper-cased (see ZXLstrupr).
 std::string UpperText(std::string_view text);
 
-// Equality of class, type and tree names, ignoring the case of ASCII letters.
-bool SameTextNoCase(std::string_view a, std::string_view b);
-
 } // namespace zx

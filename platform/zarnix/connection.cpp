@@ -1,8 +1,8 @@
 // Client initialisation, connections and the server's clock.
 
-#include "charstep.h"
 #include "names.h"
 #include "storecache.h"
+#include "win/asciicase.h"
 #include "zxcall.h"
 #include "zxconn.h"
 #include "zxdir.h"
@@ -93,7 +93,7 @@ int32_t ZXCCOpenConnByName(uint32_t, const char* name, uint32_t nameFormat, uint
             return ZX_UNKNOWN_FILE_SERVER;
         server = parsed.parts.front().front().value;
     }
-    if (!zx::SameTextNoCase(server, state.store->TreeName()))
+    if (!win::SameAsciiNoCase(server, state.store->TreeName()))
         return ZX_UNKNOWN_FILE_SERVER;
     return Open(true, handle);
 }

@@ -1,8 +1,8 @@
 // Directory contexts and the directory calls over the store.
 
-#include "charstep.h"
 #include "names.h"
 #include "storecache.h"
+#include "win/asciicase.h"
 #include "zxdir.h"
 #include "zxerrors.h"
 
@@ -72,7 +72,7 @@ int32_t StoreFor(const Context& ctx, std::shared_ptr<const Store>& store) {
     const StoreState state = CurrentStore();
     if (!state.store)
         return state.status;
-    if (!ctx.treeName.empty() && !SameTextNoCase(ctx.treeName, state.store->TreeName()))
+    if (!ctx.treeName.empty() && !win::SameAsciiNoCase(ctx.treeName, state.store->TreeName()))
         return ZX_ERR_NO_SERVER_FOUND;
     store = state.store;
     return ZX_SUCCESS;
@@ -131,7 +131,7 @@ bool Listed(const Iteration& it, const Store& store, const Entry& entry) {
     if (it.containersOnly) {
         return entry.container || (entry.aliasTarget >= 0 && store.At(entry.aliasTarget).container);
     }
-    if (!SameTextNoCase(entry.baseClass, it.className))
+    if (!win::SameAsciiNoCase(entry.baseClass, it.className))
         return false;
     return !it.byName || SameRdn(it.name, entry.rdn);
 }

@@ -1,6 +1,6 @@
 #include "ldif.h"
 
-#include "charstep.h"
+#include "win/asciicase.h"
 
 #include <QByteArray>
 #include <QUtf8StringView>
@@ -79,7 +79,7 @@ LdifAttribute ParseAttribute(const LogicalLine& line) {
 }
 
 bool IsType(const std::string& type, const char* name) {
-    return SameTextNoCase(type, name);
+    return win::SameAsciiNoCase(type, name);
 }
 
 // The lines a search tool writes after the entries: "search: <n>" and
@@ -123,12 +123,12 @@ std::string TextOf(const LdifAttribute& attribute) {
     return text;
 }
 
-std::vector<LdifRecord> ParseLdif(std::string_view text) {
+LdifContent ParseLdif(std::string_view text) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
         text.remove_prefix(byteOrderMark.size());
     const std::vector<LogicalLine> lines = UnfoldLines(text);
-    std::vector<LdifRecord> records;
+    LdifContent content;
     bool firstRecord = true;
     for (std::size_t i = 0; i < lines.size();) {
         if (lines[i].text.empty()) {
@@ -149,6 +149,12 @@ std::vector<LdifRecord> ParseLdif(std::string_view text) {
             CheckSearchResult(lines, i);
             continue;
         }
+        if (IsType(head.type, "ref")) {
+            content.references.push_back(head);
+            while (i < lines.size() && !lines[i].text.empty())
+                ++i;
+            continue;
+        }
         if (!IsType(head.type, "dn"))
             throw LdifError(head.line, "entry without a dn");
         LdifRecord record;
@@ -160,9 +166,9 @@ std::vector<LdifRecord> ParseLdif(std::string_view text) {
                 throw LdifError(attr.line, "a second dn in one entry");
             record.attributes.push_back(std::move(attr));
         }
-        records.push_back(std::move(record));
+        content.records.push_back(std::move(record));
     }
-    return records;
+    return content;
 }
 
 } // namespace zx

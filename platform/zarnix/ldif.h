@@ -34,10 +34,18 @@ private:
     int FLine;
 };
 
+struct LdifContent {
+    std::vector<LdifRecord> records;
+    // The first "ref:" line of each search reference: a part of the
+    // directory that a search tool found held by another server.
+    std::vector<LdifAttribute> references;
+};
+
 // The records of an LDIF text; a malformed one raises LdifError with its line.
 // A byte-order mark at the start and the result lines that a search tool
-// writes after the entries ("search:", "result: 0 Success") are passed over.
-std::vector<LdifRecord> ParseLdif(std::string_view text);
+// writes after the entries ("search:", "result: 0 Success") are passed over,
+// and so are its search references, which are listed apart.
+LdifContent ParseLdif(std::string_view text);
 
 // The UTF-8 text of a value; raises LdifError for bad base64, bytes that are
 // not UTF-8, or a value given by URL (which is never opened).

@@ -1,11 +1,14 @@
 #include "names.h"
 
 #include "charstep.h"
+#include "win/asciicase.h"
 #include "win/hexdigit.h"
 #include "zxdir.h"
 #include "zxerrors.h"
 
+#include <array>
 #include <cctype>
+#include <utility>
 
 namespace zx {
 namespace {
@@ -32,12 +35,63 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+bool Ignored(char c) {
+    return c == ' ' || c == ':' || c == '-';
+}
+
+// The naming types of a product's component, each in its two spellings.
+constexpr const char* kProductParts[][2] = {
+    {"KLS:Publisher", "Publisher"}, {"KLS:Product", "Product"}, {"KLS:Version", "Version"}};
+constexpr std::size_t kNoProductPart = std::size(kProductParts);
+
+std::size_t ProductPartOf(const Ava& ava) {
+    for (std::size_t part = 0; part < kNoProductPart; ++part) {
+        if (ava.type == kProductParts[part][0] || ava.type == kProductParts[part][1])
+            return part;
+    }
+    return kNoProductPart;
+}
+
+// Publisher, product and version first and in that order; other values after
+// them as they came. A component has a few values: sorted by insertion.
+void OrderProductParts(Rdn& rdn) {
+    for (std::size_t i = 1; i < rdn.size(); ++i) {
+        for (std::size_t j = i; j > 0 && ProductPartOf(rdn[j]) < ProductPartOf(rdn[j - 1]); --j)
+            std::swap(rdn[j], rdn[j - 1]);
+    }
+}
+
 } // namespace
+
+std::string SchemaKey(std::string_view name) {
+    std::string key;
+    key.reserve(name.size());
+    for (const char c : name) {
+        if (!Ignored(c))
+            key.push_back(win::AsciiLower(c));
+    }
+    return key;
+}
 
 std::string ClientType(std::string_view type) {
     for (const char* known : {"CN", "OU", "O", "C", "L"}) {
-        if (SameTextNoCase(type, known))
+        if (win::SameAsciiNoCase(type, known))
             return known;
+    }
+    static const auto productKeys = [] {
+        std::array<std::array<std::string, 2>, kNoProductPart> keys;
+        for (std::size_t part = 0; part < kNoProductPart; ++part) {
+            for (std::size_t spelling = 0; spelling < 2; ++spelling)
+                keys[part][spelling] = SchemaKey(kProductParts[part][spelling]);
+        }
+        return keys;
+    }();
+    const std::string key = SchemaKey(type);
+    for (std::size_t part = 0; part < kNoProductPart; ++part) {
+        for (std::size_t spelling = 0; spelling < 2; ++spelling) {
+            if (key == productKeys[part][spelling])
+                return kProductParts[part][spelling];
+        }
     }
     return std::string(type);
 }
@@ -46,7 +100,7 @@ bool SameRdn(const Rdn& a, const Rdn& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].type.empty() && !b[i].type.empty() && !SameTextNoCase(a[i].type, b[i].type))
+        if (!a[i].type.empty() && !b[i].type.empty() && !win::SameAsciiNoCase(a[i].type, b[i].type))
             return false;
         if (UpperText(a[i].value) != UpperText(b[i].value))
             return false;
@@ -122,6 +176,7 @@ bool ParseLdapDn(std::string_view text, Dn& dn, std::string& reason) {
         }
         rdn.push_back({ClientType(type), std::move(value)});
         if (i >= text.size() || text[i] == ',') {
+            OrderProductParts(rdn);
             dn.push_back(std::move(rdn));
             rdn.clear();
             if (i >= text.size())

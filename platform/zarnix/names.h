@@ -18,7 +18,10 @@ using Rdn = std::vector<Ava>; // values of one component, joined by "+"
 using Dn = std::vector<Rdn>;  // leaf first
 
 // Parses an LDAP dn; false with a reason when it does not parse. Values keep
-// their bytes (UTF-8); every value has a type.
+// their bytes (UTF-8); every value has a type, in the client's spelling. The
+// values of a product's component come publisher, product, version, in
+// whatever order the text has them (a directory server may sort them); other
+// components keep the text's order.
 bool ParseLdapDn(std::string_view text, Dn& dn, std::string& reason);
 
 // A name in the client's form.
@@ -42,7 +45,15 @@ std::string FormatClientName(const Dn& dn, bool typeless);
 // case, in the same order, with the same types where both give one.
 bool SameRdn(const Rdn& a, const Rdn& b);
 
-// The client's spelling of an LDAP attribute type (cn -> CN, ou -> OU, ...).
+// The key of a class or attribute type name: lower case, without blanks,
+// colons and hyphens. The directory's own names and those a directory server
+// can hold (letters, digits and hyphens only) share it, so
+// "klsProductContainer" is "KLS:Product Container" and "organizationalUnit"
+// is "Organizational Unit".
+std::string SchemaKey(std::string_view name);
+
+// The client's spelling of an LDAP attribute type (cn -> CN, klsPublisher ->
+// KLS:Publisher, product -> Product, ...); any other type as it stands.
 std::string ClientType(std::string_view type);
 
 } // namespace zx

@@ -2,12 +2,14 @@
 
 #include "charstep.h"
 #include "ldif.h"
+#include "win/asciicase.h"
 #include "win/codepage.h"
 #include "zxdir.h"
 
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace zx {
@@ -29,38 +31,26 @@ constexpr const char* kKnownClasses[] = {"Tree",
                                          "Alias"};
 constexpr std::size_t kContainerClasses = 7;
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Class names alike but for case and blanks: LDAP spells "Organizational
-// Unit" as "organizationalUnit".
-bool SameClass(std::string_view a, std::string_view b) {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    for (;;) {
-        while (i < a.size() && a[i] == ' ')
-            ++i;
-        while (j < b.size() && b[j] == ' ')
-            ++j;
-        if (i == a.size() || j == b.size())
-            return i == a.size() && j == b.size();
-        if (AsciiLower(a[i++]) != AsciiLower(b[j++]))
-            return false;
-    }
-}
-
+// The system's spelling of a class it knows, whichever spelling the file
+// has; null for any other class.
 const char* KnownClass(std::string_view cls) {
-    for (const char* known : kKnownClasses) {
-        if (SameClass(cls, known))
-            return known;
+    static const auto keys = [] {
+        std::array<std::string, std::size(kKnownClasses)> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = SchemaKey(kKnownClasses[i]);
+        return all;
+    }();
+    const std::string key = SchemaKey(cls);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (key == keys[i])
+            return kKnownClasses[i];
     }
     return nullptr;
 }
 
 bool IsContainerClass(const std::string& cls) {
     for (std::size_t i = 0; i < kContainerClasses; ++i) {
-        if (SameTextNoCase(cls, kKnownClasses[i]))
+        if (win::SameAsciiNoCase(cls, kKnownClasses[i]))
             return true;
     }
     return false;
@@ -81,7 +71,7 @@ std::string BaseClassOf(const std::vector<std::string>& values) {
     for (const std::string& value : values) {
         if (const char* k = KnownClass(value))
             known = k;
-        else if (!SameTextNoCase(value, "top"))
+        else if (!win::SameAsciiNoCase(value, "top"))
             other = value;
     }
     if (known != nullptr)
@@ -112,7 +102,7 @@ std::string Folded(const std::string& utf8) {
                 .toStdString();
     }
     std::string folded = utf8;
-    std::transform(folded.begin(), folded.end(), folded.begin(), AsciiLower);
+    std::transform(folded.begin(), folded.end(), folded.begin(), win::AsciiLower);
     return folded;
 }
 
@@ -149,17 +139,35 @@ std::string AnsiClass(const std::string& utf8, int line) {
     return cls;
 }
 
-Dn AnsiDn(Dn dn) {
-    for (Rdn& rdn : dn) {
-        for (Ava& ava : rdn)
-            ava.value = Ansi(ava.value);
-    }
-    return dn;
+Rdn AnsiRdn(Rdn rdn) {
+    for (Ava& ava : rdn)
+        ava.value = Ansi(ava.value);
+    return rdn;
+}
+
+Dn AnsiDn(const Dn& dn) {
+    Dn ansi;
+    ansi.reserve(dn.size());
+    for (const Rdn& rdn : dn)
+        ansi.push_back(AnsiRdn(rdn));
+    return ansi;
+}
+
+// A dn as a message quotes it: a long one by its start only, cut between
+// characters.
+std::string Quoted(const std::string& dn) {
+    constexpr std::size_t kShown = 80;
+    if (dn.size() <= kShown)
+        return "\"" + dn + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(dn[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + dn.substr(0, cut) + "...\" (" + std::to_string(dn.size()) + " bytes)";
 }
 
 const LdifAttribute* AttributeOf(const LdifRecord& record, const char* type) {
     for (const LdifAttribute& attr : record.attributes) {
-        if (SameTextNoCase(attr.type, type))
+        if (win::SameAsciiNoCase(attr.type, type))
             return &attr;
     }
     return nullptr;
@@ -168,6 +176,7 @@ const LdifAttribute* AttributeOf(const LdifRecord& record, const char* type) {
 // An entry while the file is read.
 struct Pending {
     Dn dn;                              // UTF-8 values, leaf first
+    Rdn leaf;                           // ANSI values
     std::string key;                    // DnKey of dn
     int parent = -1;                    // -1: the root
     std::string baseClass;              // UTF-8
@@ -186,24 +195,24 @@ void ReadAttributes(const LdifRecord& record, std::string& baseClass, std::uint3
     std::vector<std::string> classes;
     std::vector<std::string> types;
     for (const LdifAttribute& attr : record.attributes) {
-        if (SameTextNoCase(attr.type, "objectClass")) {
+        if (win::SameAsciiNoCase(attr.type, "objectClass")) {
             std::string cls = Trimmed(TextOf(attr));
             if (!cls.empty())
                 classes.push_back(std::move(cls));
         }
         if (std::find_if(types.begin(), types.end(), [&](const std::string& t) {
-                return SameTextNoCase(t, attr.type);
+                return win::SameAsciiNoCase(t, attr.type);
             }) == types.end())
             types.push_back(attr.type);
     }
     baseClass = BaseClassOf(classes);
     count = static_cast<std::uint32_t>(types.size());
     if (baseClass.empty())
-        throw LdifError(record.line, "entry \"" + record.dn + "\" has no objectClass");
+        throw LdifError(record.line, "entry " + Quoted(record.dn) + " has no objectClass");
 }
 
 bool IsAlias(const Pending& entry) {
-    return SameTextNoCase(entry.baseClass, "Alias");
+    return win::SameAsciiNoCase(entry.baseClass, "Alias");
 }
 
 } // namespace
@@ -229,8 +238,14 @@ std::shared_ptr<const Store> Store::Load(const std::string& path, const std::str
 }
 
 std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::string& treeName) {
-    const std::vector<LdifRecord> records = ParseLdif(text);
+    const LdifContent content = ParseLdif(text);
+    const std::vector<LdifRecord>& records = content.records;
     auto store = std::make_shared<Store>();
+    for (const LdifAttribute& reference : content.references)
+        store->FWarnings.push_back(
+            {reference.line, "search reference " + Quoted(TextOf(reference)) +
+                                 " passed over: that part of the directory lives on another "
+                                 "server and is not in the file"});
     const LdifRecord* root = nullptr;
     std::vector<Pending> pending;
     std::unordered_map<std::string, int> byKey;
@@ -239,20 +254,27 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
         Dn dn;
         std::string reason;
         if (!ParseLdapDn(record.dn, dn, reason))
-            throw LdifError(record.line, "dn \"" + record.dn + "\" does not parse: " + reason);
+            throw LdifError(record.line, "dn " + Quoted(record.dn) + " does not parse: " + reason);
         if (dn.empty()) {
             if (root != nullptr)
                 throw LdifError(record.line, "a second root entry");
             root = &record;
             continue;
         }
+        // The names of the parents it implies are parts of this one, so this
+        // one check covers them, before a deep name has them made.
+        Dn ansi = AnsiDn(dn);
+        if (FormatClientName(ansi, false).size() > ZX_MAX_DN_BYTES)
+            throw LdifError(record.line,
+                            "the name of " + Quoted(record.dn) + " is longer than 514 bytes");
         Pending entry;
+        entry.leaf = std::move(ansi.front());
         entry.key = DnKey(dn.begin(), dn.end());
         entry.dn = std::move(dn);
         entry.record = &record;
         ReadAttributes(record, entry.baseClass, entry.attributeCount);
         if (!byKey.emplace(entry.key, static_cast<int>(pending.size())).second)
-            throw LdifError(record.line, "a second entry \"" + record.dn + "\"");
+            throw LdifError(record.line, "a second entry " + Quoted(record.dn));
         pending.push_back(std::move(entry));
     }
 
@@ -269,6 +291,7 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
         if (added) {
             Pending parent;
             parent.dn.assign(dn.begin() + 1, dn.end());
+            parent.leaf = AnsiRdn(parent.dn.front());
             parent.key = std::move(key);
             parent.baseClass = ClassOfMissingParent(parent.dn.front());
             pending.push_back(std::move(parent));
@@ -287,8 +310,8 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
         const LdifAttribute* target = AttributeOf(record, "aliasedObjectName");
         if (target == nullptr) {
             entry.skipped = true;
-            store->FWarnings.push_back(
-                {record.line, "alias \"" + record.dn + "\" without aliasedObjectName left out"});
+            store->FWarnings.push_back({record.line, "alias " + Quoted(record.dn) +
+                                                         " without aliasedObjectName left out"});
             continue;
         }
         const std::string targetText = TextOf(*target);
@@ -303,8 +326,9 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
         const auto found = byKey.find(DnKey(targetDn.begin(), targetDn.end()));
         if (found == byKey.end()) {
             entry.skipped = true;
-            store->FWarnings.push_back({target->line, "alias \"" + record.dn + "\" left out: \"" +
-                                                          targetText + "\" is not in the file"});
+            store->FWarnings.push_back({target->line, "alias " + Quoted(record.dn) +
+                                                          " left out: " + Quoted(targetText) +
+                                                          " is not in the file"});
             continue;
         }
         if (IsAlias(pending[static_cast<std::size_t>(found->second)]))
@@ -322,18 +346,12 @@ std::shared_ptr<const Store> Store::FromText(std::string_view text, const std::s
         }
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        const Pending& from = pending[i];
+        Pending& from = pending[i];
         if (from.skipped)
             continue;
         Entry& entry = store->FEntries[static_cast<std::size_t>(entryOf[i])];
         const int line = from.record != nullptr ? from.record->line : 0;
-        const Dn dn = AnsiDn(from.dn);
-        const std::string name = FormatClientName(dn, false);
-        if (name.size() > ZX_MAX_DN_BYTES)
-            throw LdifError(line, "the name of \"" +
-                                      (from.record != nullptr ? from.record->dn : name) +
-                                      "\" is longer than 514 bytes");
-        entry.rdn = dn.front();
+        entry.rdn = std::move(from.leaf);
         entry.parent = from.parent < 0 ? Root : entryOf[static_cast<std::size_t>(from.parent)];
         entry.baseClass = AnsiClass(from.baseClass, line);
         entry.attributeCount = from.attributeCount;

@@ -1,9 +1,12 @@
 // Directory files of the shapes that exports of an ordinary directory take,
 // each walked from the top: the product containers found, or the file
-// refused with its reason.
+// refused with its reason. The exports that a real directory server made of
+// a directory in the tool's shape (tests/data/directory/slapd, remade by its
+// make-exports) are walked for products and for catalogs too.
 
 #include "discovery/treewalker.h"
 #include "searchfixture.h"
+#include "usage/productname.h"
 #include "win/codepage.h"
 #include "zarnix/zxerrors.h"
 #include "zarnix/zxstore.h"
@@ -39,8 +42,31 @@ kls::SearchParams WholeTree() {
     kls::FillSearchField(criteria.PublisherPattern, "*");
     kls::FillSearchField(criteria.ProductPattern, "*");
     kls::FillSearchField(criteria.VersionPattern, "*");
+    kls::FillSearchField(criteria.CatalogPattern, "*");
     criteria.Subtree = 1;
     return criteria;
+}
+
+// What a walk of the whole tree finds: the products' full names (licence
+// mode) or the catalogs' names (catalog mode), sorted.
+QStringList WalkFinds(std::uint8_t mode, QStringList& errors) {
+    SearchRecorder recorder;
+    new kls::TTreeWalker(
+        WholeTree(), nullptr, mode, [&recorder](kls::TFoundData* data) { recorder.Found(data); },
+        [&recorder](std::int32_t code, const char* name) { return recorder.Error(code, name); },
+        [&recorder] { recorder.Done(); }, [&recorder] { return recorder.Cancel(); });
+    if (!recorder.WaitForDone())
+        errors << "the walk did not end";
+    QStringList finds = recorder.events.filter(QRegularExpression("^(found|catalog) "));
+    finds.replaceInStrings(QRegularExpression("^(found|catalog) | #\\d+$"), QString());
+    finds.sort();
+    errors << recorder.errors;
+    return finds;
+}
+
+QString ServerExport(const char* name) {
+    return QDir(qEnvironmentVariable("KLS_TEST_DATA"))
+        .filePath(QStringLiteral("directory/slapd/") + QString::fromLatin1(name));
 }
 
 } // namespace
@@ -52,6 +78,8 @@ private slots:
     void cleanup();
     void walk_data();
     void walk();
+    void serverExports_data();
+    void serverExports();
 
 private:
     std::unique_ptr<kls::test::RunContext> FRun;
@@ -138,6 +166,11 @@ void TestDirectoryExports::walk_data() {
         << ":15: the export is incomplete: the search ended with \"4 Size limit exceeded\"";
     QTest::newRow("a byte-order mark") << "\xEF\xBB\xBF" + kRoot + kAcme + kSales + kWidget
                                        << QByteArray() << QStringList{kWidgetFound} << QString();
+    QFile cutShort(ServerExport("ldapsearch-sizelimit.ldif"));
+    QVERIFY(cutShort.open(QIODevice::ReadOnly));
+    QTest::newRow("a server's export cut short by a size limit")
+        << cutShort.readAll() << QByteArray("ACME_TREE") << QStringList()
+        << ":48: the export is incomplete: the search ended with \"4 Size limit exceeded\"";
     QTest::newRow("an escape outside the specials")
         << kRoot + kAcme +
                "dn: ou=R\\&D,o=Acme\nobjectClass: Organizational Unit\n\n"
@@ -166,27 +199,69 @@ void TestDirectoryExports::walk() {
 
     char reason[512] = {};
     const std::int32_t status = ZXStoreStatus(reason, sizeof reason);
-    SearchRecorder recorder;
-    new kls::TTreeWalker(
-        WholeTree(), nullptr, kls::WalkLicences,
-        [&recorder](kls::TFoundData* data) { recorder.Found(data); },
-        [&recorder](std::int32_t code, const char* name) { return recorder.Error(code, name); },
-        [&recorder] { recorder.Done(); }, [&recorder] { return recorder.Cancel(); });
-    QVERIFY(recorder.WaitForDone());
-    QStringList products = recorder.events.filter(QRegularExpression("^found "));
-    products.replaceInStrings(QRegularExpression("^found | #\\d+$"), QString());
-    products.sort();
+    QStringList errors;
+    const QStringList products = WalkFinds(kls::WalkLicences, errors);
 
     if (refused.isEmpty()) {
         QVERIFY2(status == ZX_SUCCESS, reason);
         QCOMPARE(products, found);
-        QCOMPARE(recorder.errors, QStringList());
+        QCOMPARE(errors, QStringList());
     } else {
         QCOMPARE(status, ZX_ERR_DATABASE_FORMAT);
         QVERIFY2(QString::fromUtf8(reason).startsWith(path + refused), reason);
         QCOMPARE(products, QStringList());
-        QCOMPARE(recorder.errors, QStringList{"-617 "});
+        QCOMPARE(errors, QStringList{"-617 "});
     }
+}
+
+// Every product container and catalog of the server's directory is found,
+// named publisher first, whether the server wrote the export with comments,
+// a search reference and a result line, without them, or whole with its
+// operational attributes.
+void TestDirectoryExports::serverExports_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("ldapsearch") << ServerExport("ldapsearch.ldif");
+    QTest::newRow("ldapsearch -LLL") << ServerExport("ldapsearch-LLL.ldif");
+    QTest::newRow("slapcat") << ServerExport("slapcat.ldif");
+}
+
+void TestDirectoryExports::serverExports() {
+    QFETCH(QString, file);
+    qputenv("ZX_DIRECTORY", QFile::encodeName(file));
+    qputenv("ZX_TREE_NAME", "ACME_TREE");
+    char reason[512] = {};
+    QVERIFY2(ZXStoreStatus(reason, sizeof reason) == ZX_SUCCESS, reason);
+
+    QStringList errors;
+    const QStringList products = WalkFinds(kls::WalkLicences, errors);
+    QStringList expected{
+        "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=1.Sales.Acme",
+        "KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=10.Sales.Acme",
+        "KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=11.Boston.US.Acme",
+        "KLS:Publisher=Smith, Jones & Co+KLS:Product=Ledger+KLS:Version=2\\.1.Sales.Acme",
+        Ansi("KLS:Publisher=Вектор+KLS:Product=Карта+KLS:Version=3.Продажи.Acme"),
+        Ansi("KLS:Publisher=アソ+KLS:Product=表計算+KLS:Version=5.ソフト.Acme"),
+        Ansi("KLS:Publisher=Éditions Lumière+KLS:Product=Café+KLS:Version=3.Développement.Acme")};
+    expected.sort();
+    QCOMPARE(products, expected);
+
+    QStringList shown;
+    for (const QString& product : products)
+        shown << win::ToQString(kls::ShortObjectName(win::FromQString(product)));
+    shown.sort();
+    QStringList displayed{"ACME+Widget+1",
+                          "Orbis+Atlas+10",
+                          "Orbis+Atlas+11",
+                          "Smith, Jones & Co+Ledger+2.1",
+                          Ansi("Вектор+Карта+3"),
+                          Ansi("アソ+表計算+5"),
+                          Ansi("Éditions Lumière+Café+3")};
+    displayed.sort();
+    QCOMPARE(shown, displayed);
+
+    QCOMPARE(WalkFinds(kls::WalkCatalogs, errors),
+             QStringList({"Master.Sales.Acme", "Slave.Boston.US.Acme"}));
+    QCOMPARE(errors, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDirectoryExports)

@@ -8,8 +8,12 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +82,33 @@ bool DoubleByte() {
     return win::GetACP() == 932;
 }
 
+// Writes a directory file into dir and makes it the client's directory.
+QString UseFile(const QTemporaryDir& dir, const QByteArray& content) {
+    const QString path = dir.filePath(QStringLiteral("directory.ldif"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    file.close();
+    qputenv("ZX_DIRECTORY", QFile::encodeName(path));
+    return path;
+}
+
+// What the client writes to stderr while it reads its directory.
+QByteArray StderrOfReading() {
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "cannot capture stderr";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(capture.handle(), 2);
+    ZXStoreStatus(nullptr, 0);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
 } // namespace
 
 class TestDirectory : public QObject {
@@ -95,8 +126,13 @@ private slots:
     void readObjectInfo();
     void namesAlikeInTheCodePage();
     void resultsNeverOverrun();
+    void serverSpellings_data();
+    void serverSpellings();
+    void searchReferencesPassedOver_data();
+    void searchReferencesPassedOver();
     void damagedFiles_data();
     void damagedFiles();
+    void deepNameRefusedAtOnce();
     void noDirectory();
     void connections();
     void contextsOnSeveralThreads();
@@ -370,14 +406,11 @@ void TestDirectory::readObjectInfo() {
 // read "????") are both kept, and a full name reaches what lies below either.
 void TestDirectory::namesAlikeInTheCodePage() {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("names.ldif"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("dn:\nobjectClass: Tree\ntreeName: T\n\ndn: o=A\nobjectClass: Organization\n\n"
-               "dn: cn=First,ou=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD,o=A\nobjectClass: User\n\n"
-               "dn: cn=Second,ou=\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80,o=A\nobjectClass: User\n");
-    file.close();
-    qputenv("ZX_DIRECTORY", QFile::encodeName(path));
+    QVERIFY(!UseFile(dir,
+                     "dn:\nobjectClass: Tree\ntreeName: T\n\ndn: o=A\nobjectClass: Organization\n\n"
+                     "dn: cn=First,ou=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD,o=A\nobjectClass: User\n\n"
+                     "dn: cn=Second,ou=\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80,o=A\nobjectClass: User\n")
+                 .isEmpty());
     Ctx ctx;
     QCOMPARE(ListAll(ctx.h, "O=A", nullptr).size(), 2);
     const std::string second =
@@ -406,6 +439,133 @@ void TestDirectory::resultsNeverOverrun() {
     QCOMPARE(ZXDSAbbreviateName(ctx.h, tooLong.constData(), out), ZX_ERR_DN_TOO_LONG);
     QCOMPARE(ZXDSReadObjectInfo(ctx.h, tooLong.constData(), out, nullptr), ZX_ERR_DN_TOO_LONG);
     QCOMPARE(out[0], 'G');
+}
+
+// The class and naming type names a directory server can hold (letters,
+// digits and hyphens) reach the caller in the directory's own spelling, and a
+// product's component publisher first whatever order the file has.
+void TestDirectory::serverSpellings_data() {
+    QTest::addColumn<QByteArray>("entries");    // below o=Acme
+    QTest::addColumn<QByteArray>("listClass");  // empty: the containers
+    QTest::addColumn<QByteArrayList>("listed"); // "name class"
+    QTest::newRow("klsProductContainer, the server's order")
+        << QByteArray("dn: klsProduct=Atlas+klsPublisher=Orbis+klsVersion=10,o=Acme\n"
+                      "objectClass: top\nobjectClass: klsProductContainer\n")
+        << QByteArray("KLS:Product Container")
+        << QByteArrayList{
+               "KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=10 KLS:Product Container"};
+    QTest::newRow("klsProduct, version first")
+        << QByteArray("dn: klsVersion=1+klsProduct=Atlas+klsPublisher=Orbis,o=Acme\n"
+                      "objectClass: klsProduct\n")
+        << QByteArray("KLSProduct")
+        << QByteArrayList{"KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=1 KLSProduct"};
+    QTest::newRow("other cases, colons and hyphens")
+        << QByteArray("dn: KLS-PRODUCT=Atlas+klspublisher=Orbis+kls:version=1,o=Acme\n"
+                      "objectClass: KLS-Product-Container\n")
+        << QByteArray("KLS:Product Container")
+        << QByteArrayList{
+               "KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=1 KLS:Product Container"};
+    QTest::newRow("plain types in any case")
+        << QByteArray("dn: VERSION=1+product=Atlas+Publisher=Orbis,o=Acme\n"
+                      "objectClass: klsProductContainer\n")
+        << QByteArray("KLS:Product Container")
+        << QByteArrayList{"Publisher=Orbis+Product=Atlas+Version=1 KLS:Product Container"};
+    QTest::newRow("another value of a product's component comes last")
+        << QByteArray("dn: klsVersion=1+cn=Extra+klsProduct=Atlas+klsPublisher=Orbis,o=Acme\n"
+                      "objectClass: klsProductContainer\n")
+        << QByteArray("KLS:Product Container")
+        << QByteArrayList{"KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=1+CN=Extra "
+                          "KLS:Product Container"};
+    QTest::newRow("other components keep their order")
+        << QByteArray("dn: sn=Zed+cn=Alpha,o=Acme\nobjectClass: User\n") << QByteArray("User")
+        << QByteArrayList{"sn=Zed+CN=Alpha User"};
+    QTest::newRow("master catalog")
+        << QByteArray("dn: cn=Master,o=Acme\nobjectClass: kdsCatMasterCatalog\n")
+        << QByteArray("KDSCat:Master Catalog") << QByteArrayList{"CN=Master KDSCat:Master Catalog"};
+    QTest::newRow("slave catalog")
+        << QByteArray("dn: cn=Slave,o=Acme\nobjectClass: KDSCATSLAVECATALOG\n")
+        << QByteArray("KDSCat:Slave Catalog") << QByteArrayList{"CN=Slave KDSCat:Slave Catalog"};
+    QTest::newRow("catalog") << QByteArray("dn: cn=Index,o=Acme\nobjectClass: kds-cat-catalog\n")
+                             << QByteArray("KDSCat:Catalog")
+                             << QByteArrayList{"CN=Index KDSCat:Catalog"};
+    QTest::newRow("an alias of a product container, named in another order")
+        << QByteArray(
+               "dn: klsPublisher=Orbis+klsProduct=Atlas+klsVersion=1,o=Acme\n"
+               "objectClass: klsProductContainer\n\n"
+               "dn: cn=Link,o=Acme\nobjectClass: alias\nobjectClass: extensibleObject\n"
+               "aliasedObjectName: klsProduct=Atlas+klsVersion=1+klsPublisher=Orbis,o=Acme\n")
+        << QByteArray()
+        << QByteArrayList{"KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=1 "
+                          "KLS:Product Container",
+                          "CN=Link Alias"};
+    // Names that are none of the system's stay as they are.
+    QTest::newRow("unknown class")
+        << QByteArray("dn: klsPublisher=Orbis+klsProduct=Atlas+klsVersion=1,o=Acme\n"
+                      "objectClass: klsProductContainers\n")
+        << QByteArray("klsProductContainers")
+        << QByteArrayList{
+               "KLS:Publisher=Orbis+KLS:Product=Atlas+KLS:Version=1 klsProductContainers"};
+    QTest::newRow("unknown naming type")
+        << QByteArray("dn: klsPublishers=Orbis+klsProduct=Atlas+klsVersion=1,o=Acme\n"
+                      "objectClass: klsProductContainer\n")
+        << QByteArray("KLS:Product Container")
+        << QByteArrayList{
+               "KLS:Product=Atlas+KLS:Version=1+klsPublishers=Orbis KLS:Product Container"};
+}
+
+void TestDirectory::serverSpellings() {
+    QFETCH(QByteArray, entries);
+    QFETCH(QByteArray, listClass);
+    QFETCH(QByteArrayList, listed);
+    QTemporaryDir dir;
+    QVERIFY(!UseFile(dir, "dn:\nobjectClass: Tree\ntreeName: T\n\n"
+                          "dn: o=Acme\nobjectClass: organization\n\n" +
+                              entries)
+                 .isEmpty());
+    char reason[512] = {};
+    QVERIFY2(ZXStoreStatus(reason, sizeof reason) == 0, reason);
+    Ctx ctx;
+    QByteArrayList got;
+    for (const Listed& l :
+         ListAll(ctx.h, "O=Acme", listClass.isEmpty() ? nullptr : listClass.constData()))
+        got << l.name + " " + l.baseClass;
+    QCOMPARE(got, listed);
+}
+
+// A search tool's search references (a part of the directory held by another
+// server) are passed over with a warning naming the file and line.
+void TestDirectory::searchReferencesPassedOver_data() {
+    QTest::addColumn<QByteArray>("references");
+    QTest::addColumn<QByteArrayList>("warnings"); // after "directory: <file>"
+    QTest::newRow("with its comment")
+        << QByteArray("# search reference\nref: ldap://other.example/ou=Remote,o=Acme??sub\n\n")
+        << QByteArrayList{":9: search reference \"ldap://other.example/ou=Remote,o=Acme??sub\" "
+                          "passed over: that part of the directory lives on another server"};
+    QTest::newRow("without a comment, two of them, one with two servers")
+        << QByteArray("ref: ldap://a.example/ou=A,o=Acme\nref: ldap://b.example/ou=A,o=Acme\n\n"
+                      "ref: ldap://c.example/ou=C,o=Acme\n\n")
+        << QByteArrayList{":8: search reference \"ldap://a.example/ou=A,o=Acme\" passed over",
+                          ":11: search reference \"ldap://c.example/ou=C,o=Acme\" passed over"};
+}
+
+void TestDirectory::searchReferencesPassedOver() {
+    QFETCH(QByteArray, references);
+    QFETCH(QByteArrayList, warnings);
+    QTemporaryDir dir;
+    const QString path =
+        UseFile(dir, "dn:\nobjectClass: Tree\ntreeName: T\n\n"
+                     "dn: o=Acme\nobjectClass: organization\n\n" +
+                         references + "dn: ou=Sales,o=Acme\nobjectClass: organizationalUnit\n");
+    QByteArrayList lines = StderrOfReading().split('\n');
+    lines.removeAll(QByteArray());
+    QCOMPARE(lines.size(), warnings.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(
+            lines[i].startsWith(QByteArray("directory: " + QFile::encodeName(path) + warnings[i])),
+            lines[i].constData());
+    QCOMPARE(ZXStoreStatus(nullptr, 0), 0);
+    Ctx ctx;
+    QCOMPARE(Names(ListAll(ctx.h, "O=Acme", nullptr)), QByteArrayList{"OU=Sales"});
 }
 
 void TestDirectory::damagedFiles_data() {
@@ -446,12 +606,8 @@ void TestDirectory::damagedFiles() {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, message);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("damaged.ldif"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    qputenv("ZX_DIRECTORY", QFile::encodeName(path));
+    const QString path = UseFile(dir, content);
+    QVERIFY(!path.isEmpty());
     char text[512];
     QCOMPARE(ZXStoreStatus(text, sizeof text), ZX_ERR_DATABASE_FORMAT);
     QVERIFY2(QByteArray(text).startsWith(QByteArray(QFile::encodeName(path) + message)), text);
@@ -461,8 +617,61 @@ void TestDirectory::damagedFiles() {
     QCOMPARE(ZXDSReadObjectInfo(ctx.h, name, name, nullptr), ZX_ERR_DATABASE_FORMAT);
     QCOMPARE(ListAll(ctx.h, ".", nullptr).value(0).name, QByteArray("status -617"));
     // The file is left as it was.
+    QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
+}
+
+// A name 10,000 levels deep is refused for its length before the parents it
+// implies are made: reading it needs no more room than a child process is
+// given here, and the message quotes only the start of the name.
+void TestDirectory::deepNameRefusedAtOnce() {
+    QByteArray dn = "cn=a";
+    for (int level = 1; level < 10000; ++level)
+        dn += ",cn=a";
+    QTemporaryDir dir;
+    QVERIFY(
+        !UseFile(dir, "dn:\nobjectClass: Tree\ntreeName: T\n\ndn: " + dn + "\nobjectClass: User\n")
+             .isEmpty());
+    int reply[2];
+    QCOMPARE(::pipe(reply), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // 256 MB more address space than the process has now.
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (256ul << 20);
+        const rlimit limit{room, room};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        static char message[1 << 17];
+        const int32_t status = ZXStoreStatus(message, sizeof message);
+        const bool sent = ::write(reply[1], &status, sizeof status) == sizeof status &&
+                          ::write(reply[1], message, std::strlen(message)) >= 0;
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(reply[1]);
+    QByteArray got;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(reply[0], chunk, sizeof chunk)) > 0;)
+        got.append(chunk, n);
+    ::close(reply[0]);
+    int exit = 0;
+    QCOMPARE(::waitpid(child, &exit, 0), child);
+    QVERIFY2(WIFEXITED(exit) && WEXITSTATUS(exit) == 0, "the reader ran out of room");
+    QVERIFY(got.size() >= 4);
+    int32_t status = 0;
+    std::memcpy(&status, got.constData(), sizeof status);
+    const QByteArray message = got.mid(sizeof status);
+    QCOMPARE(status, ZX_ERR_DATABASE_FORMAT);
+    QVERIFY2(message.contains(":5: the name of \"cn=a,cn=a,cn=a,"), message.left(200).constData());
+    QVERIFY2(message.endsWith(" is longer than 514 bytes"), message.right(200).constData());
+    QVERIFY2(message.size() < 300, "the message quotes the whole name");
 }
 
 void TestDirectory::noDirectory() {
