@@ -2,7 +2,7 @@
 
 #include "host/libinit.h"
 #include "host/texts.h"
-#include "tests/platform/win/hivefile.h"
+#include "tests/support/hivefile.h"
 #include "vcl/application.h"
 #include "win/codepage.h"
 #include "win/locale.h"

@@ -1,6 +1,6 @@
 #include "host/settings.h"
 #include "host/texts.h"
-#include "tests/platform/win/hivefile.h"
+#include "tests/support/hivefile.h"
 #include "vcl/registry.h"
 #include "vcl/stringlist.h"
 #include "win/messagebox.h"

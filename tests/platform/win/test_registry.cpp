@@ -1,6 +1,6 @@
 // The registry hive and the class library's accessor on top of it.
 
-#include "tests/platform/win/hivefile.h"
+#include "tests/support/hivefile.h"
 #include "vcl/registry.h"
 #include "win/codepage.h"
 #include "win/registry.h"
