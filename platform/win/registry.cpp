@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>

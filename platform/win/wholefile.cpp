@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,21 @@ int CreateBeside(const std::string& path, std::string& temporary) {
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
+}
+
+// The file that a chain of symbolic links at `path` ends in (`path` itself
+// when it is no link), so that a replace writes the linked file and keeps
+// the link.
+std::string FileBehindLinks(const std::string& path) {
+    std::filesystem::path file(path);
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code notALink;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, notALink);
+        if (notALink)
+            break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file.string();
 }
 
 // Every byte, through short writes; false with errno at the first failure.
@@ -40,9 +56,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view bytes) {
+std::optional<std::string> WriteFileWhole(const std::string& name, std::string_view bytes) {
+    const std::string path = FileBehindLinks(name);
     std::string temporary;
-    int fd = CreateBeside(path, temporary);
+    const int fd = CreateBeside(path, temporary);
     if (fd < 0)
         return std::string(std::strerror(errno));
     struct stat existing {};

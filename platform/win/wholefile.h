@@ -12,10 +12,11 @@
 
 namespace win {
 
-// Replaces the file at `path` (in the file system's encoding; its folder
-// must exist) with `bytes`, keeping the permissions of the file it replaces.
-// Nothing on success; otherwise the system's reason, and the file untouched.
-[[nodiscard]] KLSWIN_EXPORT std::optional<std::string> WriteFileWhole(const std::string& path,
+// Replaces the file at `name` (in the file system's encoding; its folder
+// must exist) with `bytes`, keeping the permissions of the file it replaces;
+// a symbolic link stays and its file is replaced. Nothing on success;
+// otherwise the system's reason, and the file untouched.
+[[nodiscard]] KLSWIN_EXPORT std::optional<std::string> WriteFileWhole(const std::string& name,
                                                                       std::string_view bytes);
 
 } // namespace win

@@ -241,6 +241,25 @@ private slots:
                                      QStringLiteral("registry.reg.lock")}));
     }
 
+    // A settings file kept elsewhere behind a link (as tools that keep a
+    // user's settings in one folder set it up) stays linked.
+    void hiveBehindALinkStaysLinked() {
+        QTemporaryDir elsewhere;
+        const QString kept = elsewhere.filePath(QStringLiteral("registry.reg"));
+        QVERIFY(QDir().mkpath(QFileInfo(HiveFile()).path()));
+        QVERIFY(QFile::link(kept, HiveFile()));
+        HKEY key = Create("K");
+        const DWORD one = 1;
+        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                 ERROR_SUCCESS);
+        RegCloseKey(key);
+        QCOMPARE(QFileInfo(HiveFile()).symLinkTarget(), kept);
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\"n\"=dword:00000001\n"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"registry.reg"});
+    }
+
     void failedWriteIsReported() {
         // A configuration folder below a plain file cannot be created, even as root.
         qputenv("XDG_CONFIG_HOME", "/dev/null/config");
