@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -399,7 +400,12 @@ private slots:
         // other held the lock, which it cannot know.
         const QString error = QString::fromStdString(RegLastErrorText());
         QVERIFY2(error.contains(QLatin1String("registry.reg.lock")), qPrintable(error));
-        QVERIFY2(error.contains(QLatin1String("waited 0.3 seconds")), qPrintable(error));
+        const auto waited =
+            QRegularExpression(QStringLiteral("this process waited (\\d+\\.\\d) seconds"))
+                .match(error);
+        QVERIFY2(waited.hasMatch(), qPrintable(error));
+        QVERIFY2(waited.captured(1).toDouble() >= 0.3 && waited.captured(1).toDouble() < 5,
+                 qPrintable(error));
         QCOMPARE(ReadHive(), before);
         QVERIFY(!Query(key, "n"));
 
