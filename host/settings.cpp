@@ -38,26 +38,24 @@ const Placement* PlacementOf(int Kind) {
 }
 
 // Tells the user, once, that the settings file was found damaged and set
-// aside; true when there was that to tell.
-bool TellOfDamagedSettingsFile() {
+// aside.
+void TellOfDamagedSettingsFile() {
     const std::string notice = win::RegTakeSetAsideNotice();
     if (notice.empty())
-        return false;
+        return;
     win::MessageBoxA(nullptr, notice.c_str(), LoadText(txToolTitle).c_str(),
                      win::MB_TASKMODAL | win::MB_ICONWARNING | win::MB_OK);
-    return true;
 }
 
 // A registry accessor with `key` open, created when missing. The open may
 // fail (no right to create the key): reads then give their defaults and
-// writes raise. An open that found the file damaged is tried once more on
-// the new file that has taken its place.
+// writes raise. A damaged file that this or an earlier call found (the hive
+// then goes on with a new one) is told here.
 class SettingsKey {
 public:
     explicit SettingsKey(const std::string& key) {
-        const bool opened = FRegistry.OpenKey(key, true);
-        if (TellOfDamagedSettingsFile() && !opened)
-            FRegistry.OpenKey(key, true);
+        FRegistry.OpenKey(key, true);
+        TellOfDamagedSettingsFile();
     }
     vcl::TRegistry& Registry() { return FRegistry; }
 

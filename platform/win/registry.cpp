@@ -2,26 +2,25 @@
 
 #include "win/codepage.h"
 #include "win/hexdigit.h"
+#include "win/hivelock.h"
+#include "win/wholefile.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sys/file.h>
-#include <thread>
-#include <unistd.h>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -168,7 +167,7 @@ std::string FormatValue(const Value& value) {
     return line;
 }
 
-QByteArray Serialise(const KeyMap& keys) {
+std::string Serialise(const KeyMap& keys) {
     std::string text = "REGEDIT4\n";
     for (const auto& [folded, key] : keys) {
         if (folded.empty() && key.values.empty())
@@ -181,7 +180,7 @@ QByteArray Serialise(const KeyMap& keys) {
         for (const Value& value : key.values)
             text += FormatValue(value) + '\n';
     }
-    return QByteArray::fromStdString(text);
+    return text;
 }
 
 struct ParseError {
@@ -211,6 +210,7 @@ public:
     // The keys, or the first fault.
     std::optional<ParseError> Parse(KeyMap& keys) {
         keys.clear();
+        FValueIndex.clear();
         keys[""] = Key{};
         std::size_t i = 0;
         while (i < FLines.size() && Trim(FLines[i]).empty())
@@ -261,16 +261,15 @@ private:
         return *key;
     }
 
-    // A name given twice in the file: the later value wins.
-    static void StoreValue(Key& key, Value value) {
-        const std::string folded = FoldUtf8(value.name);
-        for (Value& existing : key.values) {
-            if (FoldUtf8(existing.name) == folded) {
-                existing = std::move(value);
-                return;
-            }
-        }
-        key.values.push_back(std::move(value));
+    // A name given twice in the file: the later value wins. Found through an
+    // index of each key's names, so that reading stays linear in the values.
+    void StoreValue(Key& key, Value value) {
+        auto [position, added] =
+            FValueIndex[&key].try_emplace(FoldUtf8(value.name), key.values.size());
+        if (added)
+            key.values.push_back(std::move(value));
+        else
+            key.values[position->second] = std::move(value);
     }
 
     static std::string_view Trim(std::string_view s) {
@@ -411,6 +410,8 @@ private:
     }
 
     std::vector<std::string_view> FLines;
+    // Per key of the parse, the position of each folded value name.
+    std::unordered_map<const Key*, std::unordered_map<std::string, std::size_t>> FValueIndex;
 };
 
 // ---- names in the caller's code page ---------------------------------------
@@ -489,18 +490,34 @@ QString HiveFilePath() {
     return base + QStringLiteral("/klsreporting/registry.reg");
 }
 
+// What tells one state of the file from another. A whole-file replace always
+// makes a new inode; an edit in place moves the change time. Size and
+// modification time alone may stay the same over two writes within one tick
+// of the clock.
 struct FileStamp {
     bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    std::int64_t changed = 0;  // nanoseconds
     bool operator==(const FileStamp&) const = default;
 };
 
+std::int64_t Nanoseconds(const timespec& time) {
+    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
 FileStamp StampOf(const QString& path) {
-    QFileInfo info(path);
-    if (!info.exists())
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    return {.exists = true,
+            .device = info.st_dev,
+            .inode = info.st_ino,
+            .size = info.st_size,
+            .modified = Nanoseconds(info.st_mtim),
+            .changed = Nanoseconds(info.st_ctim)};
 }
 
 std::string Native(const QString& path) {
@@ -508,46 +525,8 @@ std::string Native(const QString& path) {
 }
 
 // How long a change waits for another process's change to the file to end.
-constexpr std::chrono::seconds kLockWait{5};
-
-// An advisory lock (flock) on the lock file beside the hive. The kernel
-// drops it with the process, so a crash leaves no stale lock; the file
-// itself stays, as removing it would let two processes lock different files.
-class HiveLock {
-public:
-    static std::unique_ptr<HiveLock> Take(const QString& lockPath, std::string& problem) {
-        const std::string native = Native(lockPath);
-        const int fd =
-            ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            problem = "cannot open the lock file " + native + ": " + std::strerror(errno);
-            return nullptr;
-        }
-        auto lock = std::unique_ptr<HiveLock>(new HiveLock(fd));
-        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                problem = "cannot lock " + native + ": " + std::strerror(errno);
-                return nullptr;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                problem = "another process has held the lock file " + native + " for over " +
-                          std::to_string(kLockWait.count()) + " seconds; nothing is changed";
-                return nullptr;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lock;
-    }
-
-    ~HiveLock() { ::close(FFd); } // releases the lock
-    HiveLock(const HiveLock&) = delete;
-    HiveLock& operator=(const HiveLock&) = delete;
-
-private:
-    explicit HiveLock(int fd) : FFd(fd) {}
-    int FFd;
-};
+constexpr std::chrono::milliseconds kDefaultLockWait{5000};
+std::atomic<std::chrono::milliseconds::rep> gLockWait{kDefaultLockWait.count()};
 
 class Hive {
 public:
@@ -595,7 +574,8 @@ private:
             problem = "cannot create the folder " + Native(folder);
             return nullptr;
         }
-        return HiveLock::Take(path + QStringLiteral(".lock"), problem);
+        return HiveLock::Take(path + QStringLiteral(".lock"),
+                              std::chrono::milliseconds(gLockWait.load()), problem);
     }
 
     // Reads the file afresh. A damaged file is set aside only under the lock,
@@ -640,24 +620,27 @@ private:
         return ERROR_SUCCESS;
     }
 
-    // Moves a damaged file aside, never over it, and starts a new hive. Called
-    // with FProblem naming the fault.
+    // Moves a damaged file aside, never over it, and starts a new hive, on
+    // which the call that found the damage goes on. Called with FProblem
+    // naming the fault.
     LONG SetAside(const QString& path, const ParseError& fault) {
         const QString aside = AsideName(path);
-        if (QFile::rename(path, aside)) {
-            FProblem += "; it was moved to " + Native(aside) + " and a new one is started";
-            FStamp = StampOf(path);
-            FSetAsideNotice = "The settings file " + AnsiPath(path) + " was damaged (line " +
-                              std::to_string(fault.line) + ": " + fault.reason +
-                              "). The damaged file was kept as " + AnsiPath(aside) +
-                              ", and a new settings file was started.";
-        } else {
+        if (!QFile::rename(path, aside)) {
             // Never write over a file we could not read and could not move.
             FWritable = false;
             FProblem += "; it could not be moved aside, so no setting is saved";
+            std::fprintf(stderr, "registry: %s\n", FProblem.c_str());
+            return Fail(ERROR_REGISTRY_CORRUPT, FProblem);
         }
-        std::fprintf(stderr, "registry: %s\n", FProblem.c_str());
-        return Fail(ERROR_REGISTRY_CORRUPT, FProblem);
+        std::fprintf(stderr, "registry: %s; it was moved to %s and a new one is started\n",
+                     FProblem.c_str(), Native(aside).c_str());
+        FProblem.clear();
+        FStamp = StampOf(path);
+        FSetAsideNotice = "The settings file " + AnsiPath(path) + " was damaged (line " +
+                          std::to_string(fault.line) + ": " + fault.reason +
+                          "). The damaged file was kept as " + AnsiPath(aside) +
+                          ", and a new settings file was started.";
+        return ERROR_SUCCESS;
     }
 
     // Writes `keys` to the file and makes them the hive's; on failure the
@@ -668,11 +651,9 @@ private:
         const QString folder = QFileInfo(FPath).path();
         if (!QDir().mkpath(folder))
             return Fail(ERROR_WRITE_FAULT, "cannot create the folder " + Native(folder));
-        QSaveFile file(FPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(Serialise(keys)) < 0 || !file.commit()) {
-            return Fail(ERROR_WRITE_FAULT, "cannot write the registry file " + Native(FPath) +
-                                               ": " + file.errorString().toStdString());
-        }
+        if (auto reason = WriteFileWhole(QFile::encodeName(FPath).toStdString(), Serialise(keys)))
+            return Fail(ERROR_WRITE_FAULT,
+                        "cannot write the registry file " + Native(FPath) + ": " + *reason);
         FKeys = std::move(keys);
         FStamp = StampOf(FPath);
         return ERROR_SUCCESS;
@@ -876,6 +857,10 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD type, const BYTE* dat
 
 std::string RegLastErrorText() {
     return tLastError;
+}
+
+std::chrono::milliseconds RegSetLockWait(std::chrono::milliseconds wait) {
+    return std::chrono::milliseconds(gLockWait.exchange(wait.count()));
 }
 
 std::string RegHiveFilePath() {

@@ -2,12 +2,14 @@
 // The per-user registry hive: keys of typed values, kept in a REGEDIT4 text
 // file under the user's configuration folder ($XDG_CONFIG_HOME or ~/.config,
 // file klsreporting/registry.reg). Every change is written to disk at once,
-// atomically; a failed write is returned to the caller and the change is
-// undone in memory. Each change re-reads the file and replaces it while it
-// holds a lock file beside it (registry.reg.lock), so processes sharing the
-// hive never lose each other's changes. A hive file that cannot be read is
-// renamed aside (registry.reg.damaged-<time>), never overwritten. All calls
-// are thread-safe.
+// whole or not at all: a failed write (a full disk) leaves the file as it
+// was, is returned to the caller, and the change is undone in memory. Each
+// change re-reads the file and replaces it while it holds a lock file beside
+// it (registry.reg.lock), so processes sharing the hive never lose each
+// other's changes; a change waits for the lock in turn, up to a time limit
+// (5 seconds). A hive file that cannot be read is renamed aside
+// (registry.reg.damaged-<time>), never overwritten, and the call that found
+// it goes on with a new, empty hive. All calls are thread-safe.
 //
 // Names of keys and values compare without regard to case; key paths use
 // '\' as separator. Strings are byte strings in the current ANSI code page
@@ -19,6 +21,7 @@
 #include "win/export.h"
 #include "win/types.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +72,10 @@ KLSWIN_EXPORT LONG RegQueryValueUtf8(HKEY key, const char* valueName, DWORD* typ
 // A readable account of the last failing registry call on this thread (file
 // and reason), empty after a success.
 KLSWIN_EXPORT std::string RegLastErrorText();
+
+// How long a change waits for another process to let the hive's lock go
+// before it fails (5 seconds unless set); returns the wait it replaces.
+KLSWIN_EXPORT std::chrono::milliseconds RegSetLockWait(std::chrono::milliseconds wait);
 
 // The file the hive is kept in for the current environment.
 KLSWIN_EXPORT std::string RegHiveFilePath();

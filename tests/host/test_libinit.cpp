@@ -2,7 +2,7 @@
 
 #include "host/libinit.h"
 #include "host/texts.h"
-#include "tests/platform/win/hivefile.h"
+#include "tests/support/hivefile.h"
 #include "vcl/application.h"
 #include "win/codepage.h"
 #include "win/locale.h"
@@ -171,13 +171,19 @@ private slots:
         QVERIFY(kls::UsageProfileProc == &Profile); // the values stay in force
     }
 
-    void damagedHiveIsNotOverwritten() {
-        testsupport::WriteHive("not a hive\n");
-        QCOMPARE(InitLibrary(Profile, Summary, kls::TextModule, "T"), 0);
-        QCOMPARE(testsupport::SetAsideHives().size(), 1);
-        // The next start works on a fresh hive.
+    // The start that finds the settings file damaged sets it aside, whole,
+    // and widens the short date in the new file all the same.
+    void damagedHiveIsSetAsideAndTheDateWidened() {
+        const QByteArray damaged = "not a hive\n\"sShortDate\"=\"dd.MM.yy\"\n";
+        testsupport::WriteHive(damaged);
         QCOMPARE(InitLibrary(Profile, Summary, kls::TextModule, "T"), 1);
         QCOMPARE(ShortDate(), std::string("M/d/yyyy"));
+        QVERIFY(testsupport::ReadHive().contains("\"sShortDate\"=\"M/d/yyyy\"\n"));
+        const QStringList aside = testsupport::SetAsideHives();
+        QCOMPARE(aside.size(), 1);
+        QFile kept(aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "host/settings.h"
 #include "host/texts.h"
-#include "tests/platform/win/hivefile.h"
+#include "tests/support/hivefile.h"
 #include "vcl/registry.h"
 #include "vcl/stringlist.h"
 #include "win/messagebox.h"
@@ -279,10 +279,11 @@ void TestSettings::damagedHiveIsToldOnceAndTheWriteWorks() {
     QFETCH(bool, foundAtStart);
     WriteHive("REGEDIT4\n\"Frame X\"=dword:00000001\n");
     if (foundAtStart) {
-        // The start's short-date read is what finds the damage.
+        // The start's short-date read is what finds the damage; it goes on
+        // with the new, empty file.
         win::HKEY key = 0;
         QCOMPARE(win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Control Panel", &key),
-                 win::ERROR_REGISTRY_CORRUPT);
+                 win::ERROR_FILE_NOT_FOUND);
         QVERIFY(FShown.empty());
     }
 

@@ -5,6 +5,8 @@
 #include "console/usagestore/usagestore.h"
 #include "kdscq/catalogrefresh.h"
 #include "kdscq/catalogstore.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/smalldisk.h"
 #include "tools/mkdemo/demooutput.h"
 #include "tools/mkdemo/demotree.h"
 #include "tools/mkdemo/ldifwriter.h"
@@ -20,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
 
 using namespace mkdemo;
@@ -67,6 +72,8 @@ private slots:
     void sameSeedSameBytes();
     void badArguments_data();
     void badArguments();
+    void fullDiskKeepsTheOldDemo_data();
+    void fullDiskKeepsTheOldDemo();
     void catalogsMatchTheDirectory();
     void masterCatalogAnswersTheScanWithEveryProduct();
     void usageQueriesAnswerForEveryContainer();
@@ -210,6 +217,65 @@ void TestMkdemo::badArguments() {
         exitCode);
     QVERIFY2(errors.contains(message), errors.constData());
     QVERIFY(!QFile::exists(out));
+}
+
+void TestMkdemo::fullDiskKeepsTheOldDemo_data() {
+    QTest::addColumn<bool>("tmpfs");  // else the file-size limit
+    QTest::addColumn<qint64>("room"); // left on the disk, or the limit
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray tooLarge = std::strerror(EFBIG);
+    const QByteArray noSpace = std::strerror(ENOSPC);
+    QTest::newRow("size limit below the directory file")
+        << false << qint64(4096) << kDirectoryFile << "cannot write the file: " + tooLarge;
+    QTest::newRow("size limit below the usage store")
+        << false << qint64(64 * 1024) << kUsageFile << QByteArray("usage store");
+    QTest::newRow("tmpfs full") << true << qint64(0) << kDirectoryFile
+                                << "cannot write the file: " + noSpace;
+    QTest::newRow("tmpfs nearly full")
+        << true << qint64(128 * 1024) << kUsageFile << QByteArray("usage store");
+}
+
+// A run that the disk cannot take leaves the demo of the run before as it
+// was, and none of its temporaries.
+void TestMkdemo::fullDiskKeepsTheOldDemo() {
+    QFETCH(bool, tmpfs);
+    QFETCH(qint64, room);
+    QFETCH(QString, failing);
+    QFETCH(QByteArray, message);
+    std::optional<testsupport::SmallDisk> disk;
+    QString folder = dir_.filePath(QStringLiteral("full"));
+    if (tmpfs) {
+        disk.emplace(4 * 1024 * 1024);
+        if (!disk->Mounted())
+            QSKIP("this process may not mount a file system");
+        folder = disk->Path() + "/demo";
+    }
+    const QStringList arguments = {"--out",        folder,
+                                   "--seed",       QString::number(kSeed),
+                                   "--containers", QString::number(kContainers)};
+    QCOMPARE(RunTool(arguments), 0);
+    const QStringList files = {kCatalogFile, kDirectoryFile, kUsageFile};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << Digest(folder + "/" + file);
+
+    std::optional<testsupport::FileSizeLimit> limit;
+    if (tmpfs) {
+        QVERIFY(disk->Fill(room));
+    } else {
+        limit.emplace(static_cast<rlim_t>(room));
+        QVERIFY(limit->Set());
+    }
+    QByteArray errors;
+    const int exitCode = RunTool(arguments, &errors);
+    limit.reset();
+    QCOMPARE(exitCode, 1);
+    const QByteArray expected = QFile::encodeName(folder + "/" + failing) + ": " + message;
+    QVERIFY2(errors.contains(expected), errors.constData());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), files);
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(Digest(folder + "/" + files[i]), before[i]);
 }
 
 void TestMkdemo::catalogsMatchTheDirectory() {

@@ -4,10 +4,10 @@
 #include "kdscq/catalogstore.h"
 #include "tools/mkdemo/ldifwriter.h"
 #include "tools/mkdemo/usagehistory.h"
+#include "win/wholefile.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -15,27 +15,33 @@ namespace fs = std::filesystem;
 namespace mkdemo {
 namespace {
 
-// Writes a file through `write(temporaryPath)` and renames it into place.
-template <typename Write> void WriteReplacing(const fs::path& target, Write write) {
-    fs::path temporary = target;
-    temporary += ".part";
+// Removes a store's temporary and the rollback journal SQLite keeps beside
+// it after a failed write (a full disk), which would otherwise stay behind.
+void RemoveTemporaryStore(const fs::path& temporary) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
+    fs::path journal = temporary;
+    journal += "-journal";
+    fs::remove(journal, ignored);
+}
+
+// Builds a store through `write(temporaryPath)` and renames it into place.
+template <typename Write> void WriteStoreReplacing(const fs::path& target, Write write) {
+    fs::path temporary = target;
+    temporary += ".part";
+    RemoveTemporaryStore(temporary);
     try {
         write(temporary.string());
         fs::rename(temporary, target);
     } catch (const std::exception& error) {
-        fs::remove(temporary, ignored);
+        RemoveTemporaryStore(temporary);
         throw std::runtime_error(target.string() + ": " + error.what());
     }
 }
 
-void WriteDirectory(const DemoDirectory& directory, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << LdifText(directory);
-    out.close();
-    if (!out)
-        throw std::runtime_error("cannot write the file");
+void WriteDirectory(const DemoDirectory& directory, const fs::path& path) {
+    if (auto reason = win::WriteFileWhole(path.string(), LdifText(directory)))
+        throw std::runtime_error(path.string() + ": cannot write the file: " + *reason);
 }
 
 void WriteUsage(const DemoDirectory& directory, const std::string& path) {
@@ -96,12 +102,11 @@ void WriteDemoFiles(const DemoDirectory& directory, const std::string& folder) {
     fs::create_directories(base, error);
     if (error)
         throw std::runtime_error(folder + ": " + error.message());
-    WriteReplacing(base / kDirectoryFile,
-                   [&](const std::string& path) { WriteDirectory(directory, path); });
-    WriteReplacing(base / kUsageFile,
-                   [&](const std::string& path) { WriteUsage(directory, path); });
-    WriteReplacing(base / kCatalogFile,
-                   [&](const std::string& path) { WriteCatalogs(directory, path); });
+    WriteDirectory(directory, base / kDirectoryFile);
+    WriteStoreReplacing(base / kUsageFile,
+                        [&](const std::string& path) { WriteUsage(directory, path); });
+    WriteStoreReplacing(base / kCatalogFile,
+                        [&](const std::string& path) { WriteCatalogs(directory, path); });
 }
 
 } // namespace mkdemo

@@ -1,7 +1,8 @@
 #pragma once
 // Writes the three demo files into a folder: the directory (LDIF), the
 // usage store and the catalog store. Each file is written beside its final
-// name and renamed into place, so a failed run leaves the old file whole.
+// name and renamed into place once whole, so a failed run (a full disk)
+// leaves the old file as it was and no temporary behind.
 
 #include "tools/mkdemo/demotree.h"
 

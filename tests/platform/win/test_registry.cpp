@@ -1,6 +1,8 @@
 // The registry hive and the class library's accessor on top of it.
 
-#include "tests/platform/win/hivefile.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/hivefile.h"
+#include "tests/support/smalldisk.h"
 #include "vcl/registry.h"
 #include "win/codepage.h"
 #include "win/registry.h"
@@ -8,11 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +59,55 @@ std::optional<Raw> Query(HKEY key, const char* name) {
         ERROR_SUCCESS)
         return std::nullopt;
     return raw;
+}
+
+// The whole lock file locked as another process would lock it, in the
+// middle of its change.
+class LockHolder {
+public:
+    LockHolder()
+        : FFd(::open(QFile::encodeName(HiveFile() + ".lock").constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {}
+    ~LockHolder() {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    // False when some other holds any part of the file.
+    bool Take() { return Set(F_WRLCK); }
+    void Release() { Set(F_UNLCK); }
+    ino_t Inode() const {
+        struct stat info {};
+        return ::fstat(FFd, &info) == 0 ? info.st_ino : 0;
+    }
+
+private:
+    bool Set(short type) {
+        struct flock request {};
+        request.l_type = type;
+        request.l_whence = SEEK_SET;
+        return FFd >= 0 && ::fcntl(FFd, F_OFD_SETLK, &request) == 0;
+    }
+    int FFd;
+};
+
+// True when the kernel lists a request waiting for a lock on the file of
+// `inode` (a line "N: -> ... MAJOR:MINOR:INODE START END").
+bool QueuedForLock(ino_t inode) {
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray file = ':' + QByteArray::number(qulonglong(inode));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 1 && fields[1] == "->" &&
+            std::any_of(fields.begin(), fields.end(),
+                        [&](const QByteArray& field) { return field.endsWith(file); }))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -187,6 +242,25 @@ private slots:
                                      QStringLiteral("registry.reg.lock")}));
     }
 
+    // A settings file kept elsewhere behind a link (as tools that keep a
+    // user's settings in one folder set it up) stays linked.
+    void hiveBehindALinkStaysLinked() {
+        QTemporaryDir elsewhere;
+        const QString kept = elsewhere.filePath(QStringLiteral("registry.reg"));
+        QVERIFY(QDir().mkpath(QFileInfo(HiveFile()).path()));
+        QVERIFY(QFile::link(kept, HiveFile()));
+        HKEY key = Create("K");
+        const DWORD one = 1;
+        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                 ERROR_SUCCESS);
+        RegCloseKey(key);
+        QCOMPARE(QFileInfo(HiveFile()).symLinkTarget(), kept);
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\"n\"=dword:00000001\n"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"registry.reg"});
+    }
+
     void failedWriteIsReported() {
         // A configuration folder below a plain file cannot be created, even as root.
         qputenv("XDG_CONFIG_HOME", "/dev/null/config");
@@ -223,24 +297,23 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, line);
         WriteHive(content);
+        // The call that finds the damage goes on with a new hive.
         HKEY key = 0;
-        QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "A", &key), ERROR_REGISTRY_CORRUPT);
-        const QString error = QString::fromStdString(RegLastErrorText());
-        QVERIFY2(error.contains(QStringLiteral("line %1").arg(line)), qPrintable(error));
-        QVERIFY2(error.contains(QLatin1String("damaged-")), qPrintable(error));
+        QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "A", &key), ERROR_SUCCESS);
+        const DWORD one = 1;
+        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                 ERROR_SUCCESS);
+        RegCloseKey(key);
+        QVERIFY(ReadHive().contains("[HKEY_CURRENT_USER\\A]\n\"n\"=dword:00000001\n"));
 
         const QStringList aside = SetAsideHives();
         QCOMPARE(aside.size(), 1);
         QFile kept(aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
-
-        // The hive starts afresh and works.
-        QCOMPARE(RegCreateKeyExA(HKEY_CURRENT_USER, "A", &key), ERROR_SUCCESS);
-        const DWORD one = 1;
-        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
-                 ERROR_SUCCESS);
-        RegCloseKey(key);
+        const QString notice = QString::fromStdString(RegTakeSetAsideNotice());
+        QVERIFY2(notice.contains(QStringLiteral("line %1").arg(line)), qPrintable(notice));
+        QVERIFY2(notice.contains(aside.first()), qPrintable(notice));
     }
 
     void changedFileIsReadAgain() {
@@ -312,22 +385,174 @@ private slots:
 
     void writeThatCannotTakeTheLockFails() {
         HKEY key = Create("K");
-        const int fd = ::open(QFile::encodeName(HiveFile() + ".lock").constData(), O_RDWR);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::flock(fd, LOCK_EX), 0); // as another process in the middle of its change
-        const DWORD one = 1;
-        QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
-                 ERROR_WRITE_FAULT);
+        const auto defaultWait = RegSetLockWait(std::chrono::milliseconds(300));
+        QCOMPARE(defaultWait, std::chrono::milliseconds(5000));
+        const QByteArray before = ReadHive();
+        {
+            LockHolder other;
+            QVERIFY(other.Take());
+            const DWORD one = 1;
+            QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+                     ERROR_WRITE_FAULT);
+        }
+        RegSetLockWait(defaultWait);
+        // The message says how long this process waited, not how long the
+        // other held the lock, which it cannot know.
         const QString error = QString::fromStdString(RegLastErrorText());
         QVERIFY2(error.contains(QLatin1String("registry.reg.lock")), qPrintable(error));
-        QVERIFY(!ReadHive().contains("\"n\""));
+        const auto waited =
+            QRegularExpression(QStringLiteral("this process waited (\\d+\\.\\d) seconds"))
+                .match(error);
+        QVERIFY2(waited.hasMatch(), qPrintable(error));
+        QVERIFY2(waited.captured(1).toDouble() >= 0.3 && waited.captured(1).toDouble() < 5,
+                 qPrintable(error));
+        QCOMPARE(ReadHive(), before);
         QVERIFY(!Query(key, "n"));
 
-        ::close(fd);
+        const DWORD one = 1;
         QCOMPARE(RegSetValueExA(key, "n", REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
                  ERROR_SUCCESS);
         QVERIFY(ReadHive().contains("\"n\"=dword:00000001\n"));
         RegCloseKey(key);
+    }
+
+    // A writer that finds the lock taken sleeps in the kernel's queue for it,
+    // so that it is woken when the lock is let go.
+    void writerWaitsInTheKernelsQueue() {
+        HKEY key = Create("K");
+        RegCloseKey(key);
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            QSKIP("the kernel's list of locks cannot be read here");
+        locks.close();
+        QProcess writer;
+        LockHolder other;
+        QVERIFY(other.Take());
+        writer.start(QStringLiteral(KLS_REGISTRY_WRITER),
+                     {QStringLiteral("K"), QStringLiteral("w"), QStringLiteral("1")});
+        QVERIFY(writer.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QueuedForLock(other.Inode()), 4000);
+        other.Release();
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY(ReadHive().contains("\"w_0\"=dword:00000000\n"));
+    }
+
+    // Another process's change of a value keeps the file's size, and two
+    // writes within one tick of the clock keep its modification time too.
+    void changeOfAnotherProcessIsSeen() {
+        HKEY key = Create("Software\\Shared");
+        const DWORD seven = 7;
+        QCOMPARE(RegSetValueExA(key, "p_0", REG_DWORD, reinterpret_cast<const BYTE*>(&seven), 4),
+                 ERROR_SUCCESS);
+        QCOMPARE(Query(key, "p_0")->data, QByteArray("\x07\0\0\0", 4));
+        const QByteArray path = QFile::encodeName(HiveFile());
+        struct stat before {};
+        QCOMPARE(::stat(path.constData(), &before), 0);
+
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer.start(
+            QStringLiteral(KLS_REGISTRY_WRITER),
+            {QStringLiteral("Software\\Shared"), QStringLiteral("p"), QStringLiteral("1")});
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitCode(), 0);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        struct stat after {};
+        QCOMPARE(::stat(path.constData(), &after), 0);
+        QCOMPARE(after.st_size, before.st_size);
+
+        const auto raw = Query(key, "p_0");
+        QVERIFY(raw);
+        QCOMPARE(raw->data, QByteArray("\0\0\0\0", 4));
+        RegCloseKey(key);
+    }
+
+    void fullDiskKeepsTheHive_data() {
+        QTest::addColumn<bool>("tmpfs"); // else the file-size limit
+        QTest::addColumn<bool>("nearlyFull");
+        QTest::addColumn<bool>("hiveExists");
+        QTest::addColumn<int>("writers");
+        for (const bool tmpfs : {true, false}) {
+            for (const bool nearlyFull : {false, true}) {
+                for (const bool hiveExists : {true, false}) {
+                    // A new hive of one value fits in the least room a tmpfs leaves.
+                    if (tmpfs && nearlyFull && !hiveExists)
+                        continue;
+                    for (const int writers : {1, 4}) {
+                        QTest::addRow("%s, %s, %s, %s", tmpfs ? "tmpfs" : "size limit",
+                                      nearlyFull ? "nearly full" : "full",
+                                      hiveExists ? "300 values" : "no hive yet",
+                                      writers == 1 ? "one writer" : "four writers")
+                            << tmpfs << nearlyFull << hiveExists << writers;
+                    }
+                }
+            }
+        }
+    }
+
+    // A write the disk cannot take whole fails with the system's reason and
+    // leaves the file as it was, byte for byte, with no temporary beside it.
+    void fullDiskKeepsTheHive() {
+        QFETCH(bool, tmpfs);
+        QFETCH(bool, nearlyFull);
+        QFETCH(bool, hiveExists);
+        QFETCH(int, writers);
+        std::optional<testsupport::SmallDisk> disk;
+        if (tmpfs) {
+            disk.emplace(512 * 1024);
+            if (!disk->Mounted())
+                QSKIP("this process may not mount a file system");
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk->Path() + "/config"));
+        }
+        QByteArray hive = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Full]\n";
+        for (int n = 0; n < 300; ++n)
+            hive += "\"v_" + QByteArray::number(n) + "\"=\"" + QByteArray(160, 'x') + "\"\n";
+        if (hiveExists)
+            WriteHive(hive);
+
+        std::optional<testsupport::FileSizeLimit> limit;
+        if (tmpfs) {
+            QVERIFY(disk->Fill(nearlyFull ? 24 * 1024 : 0));
+        } else {
+            limit.emplace(!nearlyFull ? 0 : hiveExists ? hive.size() / 2 : 32);
+            QVERIFY(limit->Set());
+        }
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int w = 0; w < writers; ++w) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(QStringLiteral(KLS_REGISTRY_WRITER),
+                                    {QStringLiteral("Software\\Full"), QStringLiteral("w%1").arg(w),
+                                     QStringLiteral("1")});
+        }
+        for (auto& process : processes)
+            QVERIFY(process->waitForFinished(20000));
+        limit.reset();
+
+        const QByteArray reason = std::strerror(tmpfs ? ENOSPC : EFBIG);
+        for (auto& process : processes) {
+            const QByteArray error = process->readAllStandardError();
+            QCOMPARE(process->exitCode(), 1);
+            QVERIFY2(error.contains("status 29: cannot write the registry file") &&
+                         error.contains(reason),
+                     error.constData());
+        }
+        QCOMPARE(ReadHive(), hiveExists ? hive : QByteArray());
+        const QStringList expected = hiveExists ? QStringList{"registry.reg", "registry.reg.lock"}
+                                                : QStringList{"registry.reg.lock"};
+        QCOMPARE(QDir(QFileInfo(HiveFile()).path()).entryList(QDir::Files | QDir::Hidden),
+                 expected);
+
+        // Nothing reads as damaged afterwards.
+        HKEY key = 0;
+        QCOMPARE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Full", &key),
+                 hiveExists ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        if (hiveExists) {
+            QCOMPARE(Query(key, "v_299")->data.size(), 161);
+            RegCloseKey(key);
+        }
+        QCOMPARE(RegTakeSetAsideNotice(), std::string());
     }
 
     void writerProcessesLoseNothing() {
