@@ -1,5 +1,6 @@
 #include "win/registry.h"
 
+#include "win/asciicase.h"
 #include "win/codepage.h"
 #include "win/hexdigit.h"
 #include "win/hivelock.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -68,8 +70,7 @@ std::string FoldAnsi(std::string_view text) {
             ++i;
             continue;
         }
-        if (c >= 'A' && c <= 'Z')
-            out[i] = static_cast<char>(c - 'A' + 'a');
+        out[i] = AsciiLower(out[i]);
     }
     return out;
 }
@@ -78,10 +79,7 @@ std::string FoldAnsi(std::string_view text) {
 // never occur inside a multi-byte sequence. Keeps the length.
 std::string FoldUtf8(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
     return out;
 }
 
@@ -281,9 +279,7 @@ private:
     }
 
     static bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-        if (s.size() < prefix.size())
-            return false;
-        return FoldUtf8(s.substr(0, prefix.size())) == FoldUtf8(prefix);
+        return s.size() >= prefix.size() && SameAsciiNoCase(s.substr(0, prefix.size()), prefix);
     }
 
     static std::optional<std::string> ParseKeyLine(std::string_view line) {
