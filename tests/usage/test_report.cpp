@@ -227,8 +227,7 @@ private slots:
         QCOMPARE(back->Summary->InUse, 6);
     }
 
-    // Summed figures wrap at 32 bits, as the platform adds them, instead of
-    // overflowing.
+    // Summed figures are taken whole, past 32 bits.
     void hugeFiguresSumWithoutOverflow() {
         constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
         TBriefSummary dev("CORP", kDev), sales("CORP", kSales);
@@ -240,8 +239,8 @@ private slots:
         Build build(list);
         QVERIFY(build.Wait());
         QVERIFY(!build.failure);
-        QCOMPARE(build.report->Summary->InUse, std::numeric_limits<std::int32_t>::min() + 2);
-        QCOMPARE(build.report->Summary->Installed, std::numeric_limits<std::int32_t>::min() + 3);
+        QCOMPARE(build.report->Summary->InUse, std::int64_t{kMax} + sales.InUse);
+        QCOMPARE(build.report->Summary->Installed, std::int64_t{kMax} + sales.Installed);
     }
 
     void aContainerThatCannotBeFetchedFailsTheBuild() {
@@ -581,9 +580,9 @@ private slots:
         QVERIFY2(got.contains("T65 " + percent + "% |01/02/1970"), qPrintable(got.join('\n')));
     }
 
-    // The summed figures wrap as the data file keeps them, but the sum's
-    // percentage comes from the whole sums.
-    void summedPercentOfLargeFigures() {
+    // The summary's text and its percentage come from the same whole sums;
+    // a data file cannot hold them, so saving refuses and writes nothing.
+    void summedFiguresBeyond32Bits() {
         TBriefSummary dev("CORP", kDev), sales("CORP", kSales);
         for (TBriefSummary* s : {&dev, &sales}) {
             s->InUse = 1'500'000'000;
@@ -595,8 +594,29 @@ private slots:
         Build build(list);
         QVERIFY(build.Wait());
         QVERIFY(!build.failure);
-        QCOMPARE(build.report->Summary->InUse, std::int32_t(3'000'000'000LL - (1LL << 32)));
-        QCOMPARE(double(build.report->Summary->Percent), 75.0);
+        TProductSummaryReport& report = *build.report;
+        QCOMPARE(report.Summary->InUse, std::int64_t{3'000'000'000});
+        QCOMPARE(report.Summary->Installed, std::int64_t{4'000'000'000});
+        QCOMPARE(double(report.Summary->Percent), 75.0);
+        vcl::TStringList out;
+        report.BuildSummaryLines(out);
+        QStringList got;
+        for (int i = 0; i < out.Count(); ++i)
+            got << QString::fromStdString(out.Strings(i));
+        for (const char* line : {"T60 (75.0%)", "T61 3000000000", "T62 4000000000"})
+            QVERIFY2(got.contains(line), qPrintable(line + ("\n" + got.join('\n'))));
+
+        vcl::TMemoryStream stream;
+        QString message = "<saved>";
+        try {
+            report.SaveToStream(stream);
+        } catch (const vcl::EInvalidOperation& e) {
+            message = QString::fromStdString(e.Message());
+        }
+        QVERIFY2(message.contains("3000000000") && message.contains("4000000000") &&
+                     message.contains("2147483647"),
+                 qPrintable(message));
+        QCOMPARE(stream.Size(), 0);
     }
 };
 
