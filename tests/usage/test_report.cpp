@@ -27,6 +27,7 @@ namespace {
 
 const std::string kSales = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.OU=Sales.O=Acme";
 const std::string kDev = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.OU=Dev.O=Acme";
+const std::string kLab = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.OU=Lab.O=Acme";
 const std::string kUnknown = "KLS:Publisher=ACME+KLS:Product=Nothing+KLS:Version=1.O=Acme";
 
 QByteArray Golden() {
@@ -135,6 +136,9 @@ private slots:
             {
                 test::WidgetRow(kDev, "OU=Dev.O=Acme", 86400, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}),
                 test::WidgetRow(kSales, "OU=Sales.O=Acme", 86400, {1, 5, 5, 2}, {4, 4, 4, -1}),
+                // Longer than Sales, over the limit only beyond Sales' hours.
+                test::WidgetRow(kLab, "OU=Lab.O=Acme", 86400, {0, 0, 0, 0, 0, 9},
+                                {1, 1, 1, 1, 1, 2}),
             });
         UsageProfileProc = UsageStoreProfileQuery;
         UsageSummaryProc = UsageStoreSummaryQuery;
@@ -187,7 +191,7 @@ private slots:
         QCOMPARE(report.Summary->InUse, 6);
         QCOMPARE(report.Summary->Installed, -1); // one unlimited makes the sum unlimited
         QCOMPARE(double(report.Summary->Percent), 0.0);
-        // The longer series comes first and keeps its length.
+        // The merged series is as long as the longer one.
         QCOMPARE(Entries(report.Data->RollOver()->InUse()),
                  (std::vector<std::int32_t>{2, 6, 6, 3, 1}));
         QCOMPARE(Entries(report.Data->RollOver()->Installed()),
@@ -225,6 +229,38 @@ private slots:
         QCOMPARE(back->Data->Names->Strings(0), FKDS->RemoveTypes(kDev));
         QCOMPARE(back->Summary->Installed, -1);
         QCOMPARE(back->Summary->InUse, 6);
+    }
+
+    // A report's figures do not depend on which container comes first: the
+    // merged series spans the longest, and an hour a container lacks adds
+    // nothing to it.
+    void mergeDoesNotDependOnTheOrder_data() {
+        QTest::addColumn<bool>("shortFirst");
+        QTest::newRow("short container first") << true;
+        QTest::newRow("long container first") << false;
+    }
+    void mergeDoesNotDependOnTheOrder() {
+        QFETCH(bool, shortFirst);
+        TBriefSummary sales("CORP", kSales), lab("CORP", kLab);
+        vcl::TList list;
+        list.Add(shortFirst ? &sales : &lab);
+        list.Add(shortFirst ? &lab : &sales);
+        Build build(list, 2);
+        QVERIFY(build.Wait());
+        QVERIFY(!build.failure);
+        TProductSummaryReport& report = *build.report;
+        QCOMPARE(Entries(report.Data->RollOver()->InUse()),
+                 (std::vector<std::int32_t>{1, 5, 5, 2, 0, 9}));
+        QCOMPARE(Entries(report.Data->RollOver()->Installed()),
+                 (std::vector<std::int32_t>{5, 5, 5, -1, 1, 2}));
+        QCOMPARE(report.Data->Events->Count(), 1);
+        QCOMPARE(*report.Data->Events->Records(0),
+                 (TOverageRecord{2, 9, report.Data->HourTime(5), 5}));
+        report.Analyse();
+        QCOMPARE(report.PeakInUse, 9);
+        QCOMPARE(report.PeakInstalled, 2);
+        QCOMPARE(report.PeakTime, report.Data->HourTime(5));
+        QCOMPARE(double(report.OverPercent), 100.0 / 48);
     }
 
     // Summed figures are taken whole, past 32 bits.
