@@ -32,9 +32,9 @@ struct TWholeFile {
 KLSVCL_EXPORT void SaveFileWhole(const std::string& fileName, const TWriteFile& write);
 
 // The same for a set of files that belong together: each is written to its
-// temporary file in turn, and the targets are replaced only once all of them
-// are written. A failure on any file leaves every target as it was and no
-// temporary file behind.
+// temporary file in turn, and the targets are replaced, one rename after
+// another, only once all of them are written. A file that cannot be started
+// or written leaves every target as it was and no temporary file behind.
 KLSVCL_EXPORT void SaveFilesWhole(const std::vector<TWholeFile>& files);
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 #pragma once
 // A form layout with one of its controls, and everything inside it, taken
-// out: the layout a cut-down or damaged resource module holds.
+// out: the layout a cut-down or damaged resource module holds. Empty when
+// the layout has no such control.
 
 #include <QByteArray>
 #include <QDir>
@@ -19,6 +20,7 @@ inline QByteArray LayoutWithout(const QByteArray& layout, const QString& control
     QByteArray out;
     QXmlStreamWriter writer(&out);
     int depth = 0; // inside the control taken out
+    bool found = false;
     while (!in.atEnd() && !in.hasError()) {
         in.readNext();
         if (depth > 0) {
@@ -28,21 +30,23 @@ inline QByteArray LayoutWithout(const QByteArray& layout, const QString& control
         if (in.isStartElement() && in.name() == u"widget" &&
             in.attributes().value(QStringLiteral("name")) == control) {
             depth = 1;
+            found = true;
             continue;
         }
         writer.writeCurrentToken(in);
     }
-    return out;
+    return found ? out : QByteArray();
 }
 
 // Copies every file of a resource module (.rcc) into `folder`, the layout of
-// `form` without `control`; false when any of it fails.
+// `form` without `control`; false when any of it fails or the module has no
+// such control.
 inline bool CopyModuleWithout(const QString& rccFile, const QString& folder, const QString& form,
                               const QString& control) {
     const QString root = QStringLiteral("/copy-of-module");
     if (!QResource::registerResource(rccFile, root))
         return false;
-    bool copied = true;
+    bool copied = true, found = false;
     const QString changed = QStringLiteral("layouts/") + form + QStringLiteral(".ui");
     for (QDirIterator it(':' + root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString from = it.next();
@@ -53,11 +57,14 @@ inline bool CopyModuleWithout(const QString& rccFile, const QString& folder, con
                  in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
         if (copied) {
             const QByteArray bytes = in.readAll();
-            copied = out.write(name == changed ? LayoutWithout(bytes, control) : bytes) >= 0;
+            const bool isForm = name == changed;
+            const QByteArray written = isForm ? LayoutWithout(bytes, control) : bytes;
+            found = found || (isForm && !written.isEmpty());
+            copied = out.write(written) >= 0;
         }
     }
     QResource::unregisterResource(rccFile, root);
-    return copied;
+    return copied && found;
 }
 
 } // namespace testsupport
