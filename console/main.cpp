@@ -27,7 +27,11 @@ namespace {
 using InitLibraryProc = std::int32_t (*)(TUsageProfileProc, TUsageSummaryProc, win::HMODULE,
                                          const char*);
 using LaunchProc = std::int32_t (*)(const char*, const char*);
+using LaunchFailedProc = std::int32_t (*)();
 
+// The exit status of the console's own failures and of a run that an error
+// ended; a run the user ends gives the launch's result (2 for a cancel or a
+// close of the main window).
 constexpr int kFailure = 3;
 using kls::txToolTitle;
 
@@ -134,7 +138,12 @@ int main(int argc, char** argv) {
     const std::string tree = win::FromQString(parser.value(treeOption));
     const std::string context = win::FromQString(parser.value(contextOption));
     const std::int32_t result = launch(tree.c_str(), context.c_str());
+    // An error that ended the run (shown by the tool) gives the same result
+    // as a close; the status tells a script which it was.
+    auto launchFailed =
+        reinterpret_cast<LaunchFailedProc>(dlsym(library, "LaunchKLSReportingFailed"));
+    const bool failed = launchFailed != nullptr && launchFailed() != 0;
     usagestore::CloseSharedStore();
     // The library stays loaded: its objects may be referred to until exit.
-    return result;
+    return failed ? kFailure : result;
 }

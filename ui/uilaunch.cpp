@@ -24,6 +24,10 @@ namespace {
 
 constexpr std::int32_t kCancelled = 2;
 
+// The last launch ended through an error: its result alone (2) does not
+// tell that from the user's cancel or close.
+bool LastLaunchFailed = false;
+
 // The objects of one run. Each module reference names its object from
 // creation until it is freed, in the order the run frees them.
 class TRun {
@@ -119,6 +123,7 @@ std::int32_t LaunchKLSReporting(const char* treeName, const char* startContext) 
     const std::string tree = treeName ? treeName : "";
     const std::string context = startContext ? startContext : "";
     std::int32_t result = kCancelled;
+    LastLaunchFailed = true;
     SetLaunchTreeName(tree);
     ClearReferences();
     auto project = std::make_unique<TAuProject>("TFormKLSAuditMain");
@@ -127,6 +132,7 @@ std::int32_t LaunchKLSReporting(const char* treeName, const char* startContext) 
     // application object, anything else as a plain error of the same kind.
     try {
         Run(tree, context, result);
+        LastLaunchFailed = false;
     } catch (vcl::Exception& e) {
         project->HandleException(e);
     } catch (const std::exception& e) {
@@ -139,4 +145,8 @@ std::int32_t LaunchKLSReporting(const char* treeName, const char* startContext) 
     RunProject = nullptr;
     project.reset();
     return result;
+}
+
+std::int32_t LaunchKLSReportingFailed() {
+    return kls::LastLaunchFailed ? 1 : 0;
 }

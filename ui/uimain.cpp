@@ -69,11 +69,10 @@ TFormKLSAuditMain::~TFormKLSAuditMain() {
 void TFormKLSAuditMain::Create() {
     PublishHandlers();
     TFormInDLL::Create();
+    // The audit table's place: a layout without it cannot make this window,
+    // which then never opens rather than opening empty.
+    FPanelAudit = vcl::RequireComponent<vcl::TPanel>(this, "PanelAudit");
     SetPosition(vcl::TPosition::poDefault);
-}
-
-vcl::TPanel* TFormKLSAuditMain::PanelAudit() const {
-    return vcl::RequireComponent<vcl::TPanel>(this, "PanelAudit");
 }
 
 void TFormKLSAuditMain::FormCreate(vcl::TObject*) {
@@ -85,7 +84,7 @@ void TFormKLSAuditMain::FormShow(vcl::TObject*) {
         win::PostMessageA(FormErrObectsNotFound->Handle(), UMSetOwnerWindow, 0,
                           reinterpret_cast<win::LPARAM>(static_cast<vcl::TWinControl*>(this)));
     if (!FAuditCreated) {
-        FormAudit = CreateOwnedForm<TFormAudit>(*this, PanelAudit());
+        FormAudit = CreateOwnedForm<TFormAudit>(*this, FPanelAudit);
         FAuditCreated = true;
     }
     int left = Left(), top = Top(), width = Width(), height = Height();
@@ -105,7 +104,7 @@ void TFormKLSAuditMain::MenuItemUpdateClick(vcl::TObject*) {
     if (!FReady)
         return;
     TNotReady busy(FReady);
-    if (!PanelAudit()->Visible())
+    if (!FPanelAudit->Visible())
         return;
     TProductList* products = RunProductList();
     if (products != nullptr)
@@ -118,7 +117,7 @@ void TFormKLSAuditMain::MenuItemUpdateClick(vcl::TObject*) {
 }
 
 void TFormKLSAuditMain::MenuItemPrintClick(vcl::TObject*) {
-    if (FReady && PanelAudit()->Visible() && FormAudit != nullptr)
+    if (FReady && FPanelAudit->Visible() && FormAudit != nullptr)
         FormAudit->PrintAudit();
 }
 

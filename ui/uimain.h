@@ -39,8 +39,7 @@ public:
     void SpeedButtonHelpClick(vcl::TObject* Sender);
 
 private:
-    vcl::TPanel* PanelAudit() const;
-
+    vcl::TPanel* FPanelAudit = nullptr;
     bool FAuditCreated = false;
     bool FReady = false;
 };

@@ -140,6 +140,9 @@ private:
     bool ChooseFile(std::uint16_t FilterText, std::uint16_t TitleText);
     void PopupBelow(vcl::TPopupMenu* Menu, const char* ButtonName);
     double FetchTime() const;
+    // The contents of the data file and of the export file.
+    void WriteReportData(vcl::TStream& File) const;
+    void WriteExport(vcl::TStream& File);
     void WriteLine(vcl::TStream& File, const std::string& Text);
 
     chart::TChart* ChartLicenseUsage = nullptr;

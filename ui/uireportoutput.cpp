@@ -79,7 +79,8 @@ void TFormAuditReport::PrintReport() {
 // ---- saving ----
 //
 // Every file is written whole or not at all (SaveFileWhole), so a save that
-// fails part-way leaves the file it would replace as it was.
+// fails part-way leaves the file it would replace as it was; save all
+// replaces its four files together (SaveFilesWhole).
 
 void TFormAuditReport::SpeedButtonSaveClick(vcl::TObject*) {
     PopupBelow(PopupMenuSave, "SpeedButtonSave");
@@ -137,16 +138,19 @@ void TFormAuditReport::ChooseSaveAllFile() {
     if (!ChooseFile(txReportFilesFilter, txReportFilesTitle))
         return;
     const std::string base = SaveDialog->FileName;
-    SaveData(vcl::ChangeFileExt(base, ".dat"));
-    SaveGraph(vcl::ChangeFileExt(base, ".bmp"));
-    SaveSummary(vcl::ChangeFileExt(base, ".txt"));
-    ExportText(vcl::ChangeFileExt(base, ".tab"));
+    TBusyCursor busy;
+    // All four or none: a set mixing new and old files never existed.
+    vcl::SaveFilesWhole(
+        {{vcl::ChangeFileExt(base, ".dat"), [this](vcl::TStream& file) { WriteReportData(file); }},
+         {vcl::ChangeFileExt(base, ".bmp"),
+          [this](vcl::TStream& file) { ChartLicenseUsage->SaveToBitmapStream(file); }},
+         {vcl::ChangeFileExt(base, ".txt"),
+          [this](vcl::TStream& file) { MemoSummary->Lines()->SaveToStream(file); }},
+         {vcl::ChangeFileExt(base, ".tab"), [this](vcl::TStream& file) { WriteExport(file); }}});
 }
 
 void TFormAuditReport::SaveData(const std::string& Name) {
-    if (!Report)
-        throw vcl::EInvalidOperation("There is no report to save");
-    vcl::SaveFileWhole(Name, [this](vcl::TStream& file) { Report->SaveToStream(file); });
+    vcl::SaveFileWhole(Name, [this](vcl::TStream& file) { WriteReportData(file); });
 }
 
 void TFormAuditReport::SaveGraph(const std::string& Name) {
@@ -157,26 +161,34 @@ void TFormAuditReport::SaveSummary(const std::string& Name) {
     MemoSummary->Lines()->SaveToFile(Name);
 }
 
+void TFormAuditReport::ExportText(const std::string& Name) {
+    TBusyCursor busy;
+    vcl::SaveFileWhole(Name, [this](vcl::TStream& file) { WriteExport(file); });
+}
+
+void TFormAuditReport::WriteReportData(vcl::TStream& File) const {
+    if (!Report)
+        throw vcl::EInvalidOperation("There is no report to save");
+    Report->SaveToStream(File);
+}
+
 void TFormAuditReport::WriteLine(vcl::TStream& File, const std::string& Text) {
     File.WriteBuffer(Text.c_str(), static_cast<std::int64_t>(std::strlen(Text.c_str())));
     File.WriteBuffer("\r\n", 2);
 }
 
-void TFormAuditReport::ExportText(const std::string& Name) {
-    TBusyCursor busy;
-    vcl::SaveFileWhole(Name, [this](vcl::TStream& file) {
-        WriteLine(file, LoadText(txTableInUseHeading) + "\t" + LoadText(txTableInstalledHeading));
-        if (!Report || !Report->Data || !Report->Data->RollOver())
-            return;
-        const TRollOver& records = *Report->Data->RollOver();
-        const std::string unlimited = LoadText(txUnlimited);
-        for (int k = 0; k < records.Count(); ++k) {
-            const std::int32_t inUse = records.InUse().Items(k);
-            const std::int32_t installed = records.Installed().Items(k);
-            WriteLine(file, installed == -1 ? vcl::Format("%d\t%s", {inUse, unlimited})
-                                            : vcl::Format("%d\t%d", {inUse, installed}));
-        }
-    });
+void TFormAuditReport::WriteExport(vcl::TStream& File) {
+    WriteLine(File, LoadText(txTableInUseHeading) + "\t" + LoadText(txTableInstalledHeading));
+    if (!Report || !Report->Data || !Report->Data->RollOver())
+        return;
+    const TRollOver& records = *Report->Data->RollOver();
+    const std::string unlimited = LoadText(txUnlimited);
+    for (int k = 0; k < records.Count(); ++k) {
+        const std::int32_t inUse = records.InUse().Items(k);
+        const std::int32_t installed = records.Installed().Items(k);
+        WriteLine(File, installed == -1 ? vcl::Format("%d\t%s", {inUse, unlimited})
+                                        : vcl::Format("%d\t%d", {inUse, installed}));
+    }
 }
 
 } // namespace kls

@@ -5,7 +5,10 @@
 #include "host/textids.h"
 #include "host/texts.h"
 #include "usage/profilequery.h"
+#include "vcl/errors.h"
+#include "vcl/format.h"
 
+#include <limits>
 #include <vector>
 
 namespace kls {
@@ -18,7 +21,7 @@ std::string ContainerNameOf(const TBriefSummary& Summary) {
     return Summary.Version ? Summary.Version->ContainerName() : std::string();
 }
 
-std::string InstalledText(std::int32_t Installed) {
+std::string InstalledText(std::int64_t Installed) {
     return Installed == -1 ? LoadText(txUnlimited) : std::to_string(Installed);
 }
 
@@ -87,9 +90,22 @@ void TBriefSummary::ReadData(vcl::TReader& Reader) {
     Percent = Reader.ReadFloat();
 }
 
+void TBriefSummary::CheckStorable() const {
+    const auto fits = [](std::int64_t v) {
+        return v >= std::numeric_limits<std::int32_t>::min() &&
+               v <= std::numeric_limits<std::int32_t>::max();
+    };
+    if (!fits(InUse) || !fits(Installed))
+        throw vcl::EInvalidOperation(vcl::Format(
+            "The figures of this report (in use %d, installed %d) are too large for a report "
+            "data file, which holds figures up to %d",
+            {InUse, Installed, std::numeric_limits<std::int32_t>::max()}));
+}
+
 void TBriefSummary::WriteData(vcl::TWriter& Writer) const {
-    Writer.WriteInteger(InUse);
-    Writer.WriteInteger(Installed);
+    CheckStorable();
+    Writer.WriteInteger(static_cast<std::int32_t>(InUse));
+    Writer.WriteInteger(static_cast<std::int32_t>(Installed));
     Writer.WriteInteger(Start);
     Writer.WriteFloat(Percent);
 }

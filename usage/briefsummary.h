@@ -29,12 +29,17 @@ public:
 
     double FetchTime() const;
 
-    // Integer InUse, Installed, Start, then float Percent.
+    // Integer InUse, Installed, Start, then float Percent. Figures beyond
+    // the file's 32 bits (a sum of several) are refused: see CheckStorable.
     void ReadData(vcl::TReader& Reader) override;
     void WriteData(vcl::TWriter& Writer) const override;
+    // Raises EInvalidOperation, naming the figures, when InUse or Installed
+    // cannot be held by the data file's 32-bit fields.
+    void CheckStorable() const;
 
-    std::int32_t InUse = 0;
-    std::int32_t Installed = 0; // -1 = unlimited
+    // 64 bits: the sum of several containers' figures may pass 32 bits.
+    std::int64_t InUse = 0;
+    std::int64_t Installed = 0; // -1 = unlimited
     std::int32_t ErrorCode = 0;
     vcl::TReal48 Percent;
     std::unique_ptr<TPublisherProductVersion> Version;
@@ -48,6 +53,6 @@ double UsagePercent(double InUse, double Installed);
 std::string ContainerNameOf(const TBriefSummary& Summary);
 
 // An installed figure as shown: the unlimited text for -1, else the number.
-std::string InstalledText(std::int32_t Installed);
+std::string InstalledText(std::int64_t Installed);
 
 } // namespace kls

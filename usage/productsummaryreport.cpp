@@ -23,16 +23,11 @@ constexpr const char* SNoUsageData = "The report holds no usage data";
 
 // Part as a percentage of Whole. The product is taken in 64 bits: in 32 it
 // wraps from about 21.5 million licences on.
-long double PercentOf(std::int32_t Part, std::int32_t Whole) {
-    return static_cast<long double>(std::int64_t{Part} * 100) / Whole;
+long double PercentOf(std::int64_t Part, std::int64_t Whole) {
+    return static_cast<long double>(Part * 100) / static_cast<long double>(Whole);
 }
 
-// 32-bit sums wrap, as the platform adds its figures.
-std::int32_t Add32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-bool Limited(std::int32_t installed) {
+bool Limited(std::int64_t installed) {
     return installed != 0 && installed != -1;
 }
 
@@ -68,21 +63,17 @@ TProductSummaryReport::CreateFromSummaries(TThreadedStatusDlg& Thread, std::uint
         TBriefSummary& sum = *report->FOwnedSummary;
         report->Summary = &sum;
         vcl::TStringList names;
-        // The figures are 32-bit, as the data file keeps them; the
-        // percentage comes from the whole sums.
-        std::int64_t inUse = 0, installed = 0;
+        // The sums may pass 32 bits: the text and the percentage show them
+        // whole, and saving refuses what the data file cannot hold.
         for (int i = 0; i < Summaries.Count(); ++i) {
             const auto& s = *static_cast<const TBriefSummary*>(Summaries.Items(i));
-            sum.InUse = Add32(sum.InUse, s.InUse);
-            inUse += s.InUse;
+            sum.InUse += s.InUse;
             if (sum.Installed != -1)
-                sum.Installed = s.Installed == -1 ? -1 : Add32(sum.Installed, s.Installed);
-            if (installed != -1)
-                installed = s.Installed == -1 ? -1 : installed + s.Installed;
+                sum.Installed = s.Installed == -1 ? -1 : sum.Installed + s.Installed;
             sum.Start = i == 0 ? s.Start : std::max(sum.Start, s.Start);
             names.Add(ContainerNameOf(s));
         }
-        sum.Percent = UsagePercent(double(inUse), double(installed));
+        sum.Percent = UsagePercent(double(sum.InUse), double(sum.Installed));
         report->Data = report->FetchProducts(Thread, names);
     }
     report->Data->FindEventsWithProgress(Thread);
@@ -262,6 +253,7 @@ void TProductSummaryReport::SaveToStream(vcl::TStream& Stream) const {
     // Nothing is written for a report that could not be read back.
     if (!Summary || !Data || !Data->RollOver())
         throw vcl::EInvalidOperation(SNoUsageData);
+    Summary->CheckStorable();
     vcl::TWriter writer(Stream, kFilerBufferSize);
     WriteData(writer);
     writer.FlushBuffer();

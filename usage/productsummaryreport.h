@@ -46,7 +46,8 @@ public:
 
     // The data file. Loading refuses a file that is not a report (txNotAReportFile)
     // or of another version (txWrongVersion); filer errors pass on. A
-    // report without a series cannot be saved.
+    // report without a series, or with figures beyond the file's 32 bits,
+    // cannot be saved.
     static std::unique_ptr<TProductSummaryReport>
     CreateFromStream(std::uint16_t Days, std::uint16_t Offset, vcl::TStream& Stream);
     void SaveToStream(vcl::TStream& Stream) const;
@@ -65,8 +66,9 @@ public:
 
     // The caller's summary for a report on one container, else the report's own.
     TBriefSummary* Summary = nullptr;
-    std::int32_t Installed = 0;
-    std::int32_t InUse = 0;
+    // The summary's figures, 64-bit as it holds them.
+    std::int64_t Installed = 0;
+    std::int64_t InUse = 0;
     double Start = 0;
     long double OverPercent = 0;
     // Each entry a container's name with its own TRecordList (owned).

@@ -35,7 +35,13 @@ void TRollOverArray::SetItem(int Index, std::int32_t Value) {
 }
 
 void TRollOverArray::AddArray(const TRollOverArray& Other) {
-    const int n = std::min(Count(), Other.Count());
+    // The sum spans both series: hours this one lacks start from nothing,
+    // so that a merge does not depend on which series comes first.
+    if (Other.Count() > Count()) {
+        FEntries.resize(Other.FEntries.size(), 0);
+        FSize = Other.FSize;
+    }
+    const int n = Other.Count();
     for (int i = 0; i < n; ++i) {
         const std::int32_t a = Items(i);
         const std::int32_t b = Other.Items(i);

@@ -33,8 +33,9 @@ public:
     std::int32_t Items(int Index) const;
     // Stores Value, then calls OnChange(this, Index) when one is set.
     void SetItem(int Index, std::int32_t Value);
-    // Adds the other series entry by entry as far as both reach; -1 on
-    // either side gives -1. This series keeps its length.
+    // Adds the other series entry by entry; -1 on either side gives -1. The
+    // sum is as long as the longer of the two: an hour that one series
+    // lacks adds nothing.
     void AddArray(const TRollOverArray& Other);
 
     std::int32_t Size() const { return FSize; }

@@ -4,6 +4,7 @@
 #include "vcl/datetime.h"
 #include "vcl/forms/graphics.h"
 #include "vcl/forms/printers.h"
+#include "vcl/savefile.h"
 #include "win/codepage.h"
 
 #include <QChart>
@@ -361,11 +362,15 @@ void TChart::Draw(vcl::TBitmap* bitmap) {
     bitmap->SetImage(image);
 }
 
-void TChart::SaveToBitmapFile(const std::string& fileName) {
+void TChart::SaveToBitmapStream(vcl::TStream& stream) {
     vcl::TBitmap bitmap;
     bitmap.SetSize(std::max(1, Width()), std::max(1, Height()));
     Draw(&bitmap);
-    bitmap.SaveToFile(fileName);
+    bitmap.SaveToStream(stream);
+}
+
+void TChart::SaveToBitmapFile(const std::string& fileName) {
+    vcl::SaveFileWhole(fileName, [this](vcl::TStream& file) { SaveToBitmapStream(file); });
 }
 
 void TChart::PrintPartial(const vcl::TRect& rect) {

@@ -22,7 +22,8 @@ class QSizeF;
 
 namespace vcl {
 class TBitmap;
-}
+class TStream;
+} // namespace vcl
 
 namespace chart {
 
@@ -145,8 +146,10 @@ public:
     void PrintPartial(const vcl::TRect& rect);
     // Draws the chart over the whole bitmap, at the bitmap's size.
     void Draw(vcl::TBitmap* bitmap);
-    // Saves the chart, at the control's current size, as a .bmp file;
-    // raises when the file cannot be written.
+    // Writes the chart, at the control's current size, as the bytes of a
+    // .bmp file.
+    void SaveToBitmapStream(vcl::TStream& stream);
+    // Saves the same as a .bmp file; raises when the file cannot be written.
     void SaveToBitmapFile(const std::string& fileName);
 
     // Brings the drawing up to date at once (it otherwise follows changes

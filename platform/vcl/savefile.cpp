@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace vcl {
 
@@ -24,10 +25,12 @@ public:
     std::int64_t Write(const void* buffer, std::int64_t count) override {
         errno = 0;
         const std::int64_t done = FFile.write(static_cast<const char*>(buffer), count);
-        if (done < count && FReason.empty())
+        if (done < count && !FShort) {
+            FShort = true;
             FReason = FFile.error() != QFileDevice::NoError ? win::FromQString(FFile.errorString())
                       : errno != 0                          ? std::strerror(errno)
                                                             : std::string();
+        }
         return std::max<std::int64_t>(0, done);
     }
     std::int64_t Seek(std::int64_t offset, int origin) override {
@@ -37,30 +40,58 @@ public:
         return FFile.seek(base + offset) ? FFile.pos() : -1;
     }
 
+    // A write fell short: the file lacks bytes, whether or not the writer
+    // noticed (a filer's last flush may run where it cannot raise).
+    bool FellShort() const { return FShort; }
     // Why the first short write fell short; empty when the device gave no reason.
     const std::string& Reason() const { return FReason; }
 
 private:
     QSaveFile& FFile;
+    bool FShort = false;
     std::string FReason;
 };
 
-} // namespace
+std::string WriteErrorText(const std::string& fileName, const std::string& reason) {
+    return Format(SFWriteError, {fileName, reason});
+}
 
-void SaveFileWhole(const std::string& fileName, const std::function<void(TStream&)>& write) {
-    QSaveFile file(win::ToQString(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+// Writes one file of a set to its temporary file, which stays open (and so
+// uncommitted) until the set is complete.
+std::unique_ptr<QSaveFile> WriteTemporary(const TWholeFile& file) {
+    auto saved = std::make_unique<QSaveFile>(win::ToQString(file.FileName));
+    if (!saved->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFCreateError(
-            Format(SFCreateError, {fileName, win::FromQString(file.errorString())}));
-    TSaveFileStream stream(file);
+            Format(SFCreateError, {file.FileName, win::FromQString(saved->errorString())}));
+    TSaveFileStream stream(*saved);
     try {
-        write(stream);
+        file.Write(stream);
     } catch (const EWriteError& e) {
         const std::string& reason = stream.Reason();
-        throw EWriteError(Format(SFWriteError, {fileName, reason.empty() ? e.Message() : reason}));
+        throw EWriteError(WriteErrorText(file.FileName, reason.empty() ? e.Message() : reason));
     }
-    if (!file.commit())
-        throw EWriteError(Format(SFWriteError, {fileName, win::FromQString(file.errorString())}));
+    if (stream.FellShort())
+        throw EWriteError(
+            WriteErrorText(file.FileName, stream.Reason().empty() ? SWriteError : stream.Reason()));
+    return saved;
+}
+
+} // namespace
+
+void SaveFileWhole(const std::string& fileName, const TWriteFile& write) {
+    SaveFilesWhole({{fileName, write}});
+}
+
+void SaveFilesWhole(const std::vector<TWholeFile>& files) {
+    // An uncommitted QSaveFile removes its temporary file when destroyed.
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    written.reserve(files.size());
+    for (const TWholeFile& file : files)
+        written.push_back(WriteTemporary(file));
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (!written[i]->commit())
+            throw EWriteError(
+                WriteErrorText(files[i].FileName, win::FromQString(written[i]->errorString())));
 }
 
 } // namespace vcl

@@ -3,6 +3,10 @@
 // were. Its message boxes are answered by a preloaded answerer, which writes
 // them to stderr.
 
+#include "tests/support/layoutwithout.h"
+
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,6 +38,44 @@ QProcessEnvironment WalkEnvironment() {
     return env;
 }
 
+// Writes a demo tree of 12 containers into `folder`.
+bool WriteDemo(const QString& folder) {
+    QProcess demo;
+    demo.start(QStringLiteral(KLS_MKDEMO), {"--out", folder, "--containers", "12"});
+    return demo.waitForFinished(30000) && demo.exitCode() == 0;
+}
+
+// A console in `folder` beside a host module whose main window layout lacks
+// `control`: a copy of the program, the library and the changed module.
+// Returns the program's path, or an empty text when it cannot be made.
+QString ConsoleWithBrokenLayout(const QString& folder, const QString& control) {
+    const QDir dir(folder);
+    const QString module = dir.filePath("module");
+    if (!testsupport::CopyModuleWithout(QStringLiteral(KLS_HOST_RESOURCE_FILE), module,
+                                        QStringLiteral("TFormKLSAuditMain"), control))
+        return {};
+    QByteArray qrc = "<RCC><qresource prefix=\"/\">\n";
+    for (QDirIterator it(module, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        qrc += "<file alias=\"" + QDir(module).relativeFilePath(file).toUtf8() + "\">" +
+               file.toUtf8() + "</file>\n";
+    }
+    qrc += "</qresource></RCC>\n";
+    QFile list(dir.filePath("module.qrc"));
+    if (!list.open(QIODevice::WriteOnly) || list.write(qrc) < 0)
+        return {};
+    list.close();
+    QProcess rcc;
+    rcc.start(QStringLiteral(KLS_RCC),
+              {"--binary", "-o", dir.filePath("klsres.rcc"), dir.filePath("module.qrc")});
+    const QString program = dir.filePath("zxconsole");
+    if (!rcc.waitForFinished(30000) || rcc.exitCode() != 0 ||
+        !QFile::copy(QStringLiteral(KLS_ZXCONSOLE), program) ||
+        !QFile::link(QStringLiteral(KLS_LIBRARY_FILE), dir.filePath("libklsext32.so")))
+        return {};
+    return program;
+}
+
 } // namespace
 
 class TestConsole : public QObject {
@@ -44,6 +86,7 @@ private slots:
     void badInputIsRefused_data();
     void badInputIsRefused();
     void storeFailureIsShownInABox();
+    void brokenLayoutEndsWithTheFailureStatus();
 };
 
 // The console loads the library, runs a walk of a small demo tree, and exits
@@ -51,10 +94,7 @@ private slots:
 void TestConsole::walksTheTreeAndExits() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QProcess demo;
-    demo.start(QStringLiteral(KLS_MKDEMO), {"--out", dir.path(), "--containers", "12"});
-    QVERIFY(demo.waitForFinished(30000));
-    QCOMPARE(demo.exitCode(), 0);
+    QVERIFY(WriteDemo(dir.path()));
 
     QProcess console;
     console.setProcessEnvironment(WalkEnvironment());
@@ -136,6 +176,28 @@ void TestConsole::storeFailureIsShownInABox() {
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("message box: " + said), qPrintable(boxes[0]));
     QVERIFY2(boxes[0].contains(usagePath), qPrintable(boxes[0]));
+}
+
+// A main window whose layout cannot be built never opens: the tool says
+// why, and the console ends with its failure status, not a close's.
+void TestConsole::brokenLayoutEndsWithTheFailureStatus() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteDemo(dir.filePath("data")));
+    const QString program = ConsoleWithBrokenLayout(dir.filePath("console"), "PanelMain");
+    QVERIFY(!program.isEmpty());
+    QProcess console;
+    console.setProcessEnvironment(WalkEnvironment());
+    console.start(program,
+                  {"--data", dir.filePath("data"), "--tree", "DEMO_TREE", "--context", "[Root]"});
+    QVERIFY(console.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(console.readAllStandardError());
+    QVERIFY2(console.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    QVERIFY2(console.exitCode() == 3, qPrintable(errors));
+    QCOMPARE(errors.split('\n').filter(QRegularExpression("^modal: ")), QStringList{});
+    const QStringList boxes = errors.split('\n').filter(QStringLiteral("message box: "));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains("PanelAudit"), qPrintable(boxes[0]));
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

@@ -27,6 +27,7 @@ namespace {
 
 const std::string kSales = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.OU=Sales.O=Acme";
 const std::string kDev = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.OU=Dev.O=Acme";
+const std::string kLab = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=2.OU=Lab.O=Acme";
 const std::string kUnknown = "KLS:Publisher=ACME+KLS:Product=Nothing+KLS:Version=1.O=Acme";
 
 QByteArray Golden() {
@@ -135,6 +136,9 @@ private slots:
             {
                 test::WidgetRow(kDev, "OU=Dev.O=Acme", 86400, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}),
                 test::WidgetRow(kSales, "OU=Sales.O=Acme", 86400, {1, 5, 5, 2}, {4, 4, 4, -1}),
+                // Longer than Sales, over the limit only beyond Sales' hours.
+                test::WidgetRow(kLab, "OU=Lab.O=Acme", 86400, {0, 0, 0, 0, 0, 9},
+                                {1, 1, 1, 1, 1, 2}),
             });
         UsageProfileProc = UsageStoreProfileQuery;
         UsageSummaryProc = UsageStoreSummaryQuery;
@@ -187,7 +191,7 @@ private slots:
         QCOMPARE(report.Summary->InUse, 6);
         QCOMPARE(report.Summary->Installed, -1); // one unlimited makes the sum unlimited
         QCOMPARE(double(report.Summary->Percent), 0.0);
-        // The longer series comes first and keeps its length.
+        // The merged series is as long as the longer one.
         QCOMPARE(Entries(report.Data->RollOver()->InUse()),
                  (std::vector<std::int32_t>{2, 6, 6, 3, 1}));
         QCOMPARE(Entries(report.Data->RollOver()->Installed()),
@@ -227,8 +231,39 @@ private slots:
         QCOMPARE(back->Summary->InUse, 6);
     }
 
-    // Summed figures wrap at 32 bits, as the platform adds them, instead of
-    // overflowing.
+    // A report's figures do not depend on which container comes first: the
+    // merged series spans the longest, and an hour a container lacks adds
+    // nothing to it.
+    void mergeDoesNotDependOnTheOrder_data() {
+        QTest::addColumn<bool>("shortFirst");
+        QTest::newRow("short container first") << true;
+        QTest::newRow("long container first") << false;
+    }
+    void mergeDoesNotDependOnTheOrder() {
+        QFETCH(bool, shortFirst);
+        TBriefSummary sales("CORP", kSales), lab("CORP", kLab);
+        vcl::TList list;
+        list.Add(shortFirst ? &sales : &lab);
+        list.Add(shortFirst ? &lab : &sales);
+        Build build(list, 2);
+        QVERIFY(build.Wait());
+        QVERIFY(!build.failure);
+        TProductSummaryReport& report = *build.report;
+        QCOMPARE(Entries(report.Data->RollOver()->InUse()),
+                 (std::vector<std::int32_t>{1, 5, 5, 2, 0, 9}));
+        QCOMPARE(Entries(report.Data->RollOver()->Installed()),
+                 (std::vector<std::int32_t>{5, 5, 5, -1, 1, 2}));
+        QCOMPARE(report.Data->Events->Count(), 1);
+        QCOMPARE(*report.Data->Events->Records(0),
+                 (TOverageRecord{2, 9, report.Data->HourTime(5), 5}));
+        report.Analyse();
+        QCOMPARE(report.PeakInUse, 9);
+        QCOMPARE(report.PeakInstalled, 2);
+        QCOMPARE(report.PeakTime, report.Data->HourTime(5));
+        QCOMPARE(double(report.OverPercent), 100.0 / 48);
+    }
+
+    // Summed figures are taken whole, past 32 bits.
     void hugeFiguresSumWithoutOverflow() {
         constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
         TBriefSummary dev("CORP", kDev), sales("CORP", kSales);
@@ -240,8 +275,8 @@ private slots:
         Build build(list);
         QVERIFY(build.Wait());
         QVERIFY(!build.failure);
-        QCOMPARE(build.report->Summary->InUse, std::numeric_limits<std::int32_t>::min() + 2);
-        QCOMPARE(build.report->Summary->Installed, std::numeric_limits<std::int32_t>::min() + 3);
+        QCOMPARE(build.report->Summary->InUse, std::int64_t{kMax} + sales.InUse);
+        QCOMPARE(build.report->Summary->Installed, std::int64_t{kMax} + sales.Installed);
     }
 
     void aContainerThatCannotBeFetchedFailsTheBuild() {
@@ -581,9 +616,9 @@ private slots:
         QVERIFY2(got.contains("T65 " + percent + "% |01/02/1970"), qPrintable(got.join('\n')));
     }
 
-    // The summed figures wrap as the data file keeps them, but the sum's
-    // percentage comes from the whole sums.
-    void summedPercentOfLargeFigures() {
+    // The summary's text and its percentage come from the same whole sums;
+    // a data file cannot hold them, so saving refuses and writes nothing.
+    void summedFiguresBeyond32Bits() {
         TBriefSummary dev("CORP", kDev), sales("CORP", kSales);
         for (TBriefSummary* s : {&dev, &sales}) {
             s->InUse = 1'500'000'000;
@@ -595,8 +630,29 @@ private slots:
         Build build(list);
         QVERIFY(build.Wait());
         QVERIFY(!build.failure);
-        QCOMPARE(build.report->Summary->InUse, std::int32_t(3'000'000'000LL - (1LL << 32)));
-        QCOMPARE(double(build.report->Summary->Percent), 75.0);
+        TProductSummaryReport& report = *build.report;
+        QCOMPARE(report.Summary->InUse, std::int64_t{3'000'000'000});
+        QCOMPARE(report.Summary->Installed, std::int64_t{4'000'000'000});
+        QCOMPARE(double(report.Summary->Percent), 75.0);
+        vcl::TStringList out;
+        report.BuildSummaryLines(out);
+        QStringList got;
+        for (int i = 0; i < out.Count(); ++i)
+            got << QString::fromStdString(out.Strings(i));
+        for (const char* line : {"T60 (75.0%)", "T61 3000000000", "T62 4000000000"})
+            QVERIFY2(got.contains(line), qPrintable(line + ("\n" + got.join('\n'))));
+
+        vcl::TMemoryStream stream;
+        QString message = "<saved>";
+        try {
+            report.SaveToStream(stream);
+        } catch (const vcl::EInvalidOperation& e) {
+            message = QString::fromStdString(e.Message());
+        }
+        QVERIFY2(message.contains("3000000000") && message.contains("4000000000") &&
+                     message.contains("2147483647"),
+                 qPrintable(message));
+        QCOMPARE(stream.Size(), 0);
     }
 };
 

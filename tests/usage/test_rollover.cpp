@@ -40,8 +40,9 @@ private slots:
         QTest::newRow("sums") << V{5, 0} << V{3, 2} << V{8, 2};
         QTest::newRow("unlimited wins") << V{-1, 3} << V{3, -1} << V{-1, -1};
         QTest::newRow("shorter other") << V{1, 1, 1, 1, 1} << V{2, 2, 2} << V{3, 3, 3, 1, 1};
-        QTest::newRow("longer other") << V{1, 1} << V{2, 2, 2} << V{3, 3};
-        QTest::newRow("empty") << V{} << V{4} << V{};
+        // The hours this series lacks add nothing: the other's figures stand.
+        QTest::newRow("longer other") << V{1, 1} << V{2, -1, 2} << V{3, -1, 2};
+        QTest::newRow("empty") << V{} << V{4} << V{4};
     }
     void addArray() {
         QFETCH(std::vector<std::int32_t>, mine);
@@ -55,7 +56,8 @@ private slots:
         };
         a->AddArray(*Series(other));
         QCOMPARE(Entries(*a), sum);
-        QCOMPARE(int(changed.size()), int(std::min(mine.size(), other.size())));
+        QCOMPARE(a->Size(), std::int32_t(sum.size() * 4));
+        QCOMPARE(int(changed.size()), int(other.size()));
     }
 
     void cloneDropsTheChangeEvent() {

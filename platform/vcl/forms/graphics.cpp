@@ -325,14 +325,17 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
     SetImage(image);
 }
 
-void TBitmap::SaveToFile(const std::string& fileName) const {
+void TBitmap::SaveToStream(TStream& stream) const {
     EndPaint();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (FImage.isNull() || !buffer.open(QIODevice::WriteOnly) || !FImage.save(&buffer, "BMP"))
-        throw Exception("Cannot create file \"" + fileName + "\".");
-    SaveFileWhole(fileName,
-                  [&bytes](TStream& file) { file.WriteBuffer(bytes.constData(), bytes.size()); });
+        throw Exception("Cannot write the bitmap: it holds no image");
+    stream.WriteBuffer(bytes.constData(), bytes.size());
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) const {
+    SaveFileWhole(fileName, [this](TStream& file) { SaveToStream(file); });
 }
 
 TCanvas* TBitmap::Canvas() {

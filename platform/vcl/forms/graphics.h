@@ -81,6 +81,7 @@ public:
 };
 
 class TBitmap;
+class TStream;
 
 class KLSVCLFORMS_EXPORT TCanvas : public TPersistent {
     VCL_CLASS(TCanvas, TPersistent)
@@ -149,6 +150,8 @@ public:
     bool LoadFromResource(win::HMODULE module, const std::string& name);
     // Reads a bitmap file; raises when it cannot be read.
     void LoadFromFile(const std::string& fileName);
+    // Writes the image as the bytes of a .bmp file.
+    void SaveToStream(TStream& stream) const;
     // Writes the image as a .bmp file; raises when it cannot be written, and
     // then leaves an existing file as it was.
     void SaveToFile(const std::string& fileName) const;

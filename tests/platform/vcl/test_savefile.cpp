@@ -1,6 +1,7 @@
 // Files written whole or not at all.
 #include "tests/support/filesizelimit.h"
 #include "vcl/errors.h"
+#include "vcl/filer.h"
 #include "vcl/format.h"
 #include "vcl/savefile.h"
 #include "vcl/streams.h"
@@ -89,6 +90,12 @@ private slots:
             stream.WriteBuffer("half", 4);
             throw vcl::EWriteError(vcl::SWriteError);
         }) << QString(named + vcl::SWriteError);
+        // A filer flushes its last bytes on destruction, where it cannot raise.
+        QTest::newRow("short write the writer missed") << Writer([](vcl::TStream& stream) {
+            vcl::TWriter writer(stream, 2048);
+            const QByteArray bytes(1500, 'x');
+            writer.Write(bytes.constData(), bytes.size());
+        }) << QString(named + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QTest::newRow("other error passes unchanged") << Writer([](vcl::TStream& stream) {
             stream.WriteBuffer("half", 4);
             throw vcl::EInvalidOperation("no report");
@@ -110,6 +117,51 @@ private slots:
         QCOMPARE(raised, message);
         QCOMPARE(ReadAll(FTarget), QByteArray("the old report"));
         QCOMPARE(FolderEntries(), QStringList{QStringLiteral("report.dat")});
+    }
+
+    // Files that belong together: when any of them cannot be written, none
+    // is replaced.
+    void setIsWrittenWholeOrNotAtAll_data() {
+        QTest::addColumn<int>("failing");
+        QTest::newRow("all written") << -1;
+        for (int i = 0; i < 4; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("file %1 fails").arg(i + 1))) << i;
+    }
+    void setIsWrittenWholeOrNotAtAll() {
+        QFETCH(int, failing);
+        QStringList names;
+        std::vector<vcl::TWholeFile> files;
+        for (int i = 0; i < 4; ++i) {
+            names << QStringLiteral("set%1.out").arg(i);
+            const QString path = FDir.filePath(names.back());
+            WriteAll(path, "old " + QByteArray::number(i));
+            // The failing one outgrows the size limit; the others fit it.
+            files.push_back({path.toStdString(),
+                             i == failing ? Writer(WriteBlocks) : Writer([i](vcl::TStream& stream) {
+                                 stream.WriteBuffer("new", 3);
+                                 const char digit = char('0' + i);
+                                 stream.WriteBuffer(&digit, 1);
+                             })});
+        }
+        QFile::remove(FTarget);
+        QString raised;
+        {
+            testsupport::FileSizeLimit full(1024);
+            QVERIFY(full.Set());
+            try {
+                vcl::SaveFilesWhole(files);
+            } catch (const vcl::EWriteError& e) {
+                raised = QString::fromStdString(e.Message());
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(ReadAll(FDir.filePath(names[i])),
+                     (failing < 0 ? "new" : "old ") + QByteArray::number(i));
+        if (failing >= 0)
+            QCOMPARE(raised, QString::fromStdString(vcl::Format(
+                                 vcl::SFWriteError,
+                                 {files[std::size_t(failing)].FileName, std::strerror(EFBIG)})));
+        QCOMPARE(FolderEntries(), names);
     }
 
     void folderThatDoesNotExistNamesTheFile() {

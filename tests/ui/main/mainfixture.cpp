@@ -1,6 +1,7 @@
 #include "mainfixture.h"
 
 #include "host/texts.h"
+#include "tests/support/layoutwithout.h"
 #include "usage/briefsummary.h"
 #include "usage/productname.h"
 #include "usage/runkds.h"
@@ -29,6 +30,13 @@ void UseDirectory(const char* file) {
 
 QString Text(std::uint16_t id) {
     return win::ToQString(LoadText(id));
+}
+
+win::HMODULE HostModuleWithout(const QString& Folder, const QString& Control) {
+    return testsupport::CopyModuleWithout(QStringLiteral(KLS_HOST_RESOURCE_FILE), Folder,
+                                          QStringLiteral("TFormKLSAuditMain"), Control)
+               ? win::RegisterResourceModule(Folder)
+               : 0;
 }
 
 RunFixture::RunFixture()

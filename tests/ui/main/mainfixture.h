@@ -5,6 +5,7 @@
 
 #include "dirlib/kds.h"
 #include "discovery/productlist.h"
+#include "win/types.h"
 
 #include <QPointer>
 #include <QString>
@@ -32,6 +33,9 @@ void UseHostModule();
 void UseDirectory(const char* file);
 // The text of a number in the host module, as QString for comparisons.
 QString Text(std::uint16_t id);
+// A copy of the host module in Folder whose main window layout lacks the
+// named control and what lies inside it.
+win::HMODULE HostModuleWithout(const QString& Folder, const QString& Control);
 
 // The run's directory context on MAIN_TREE and an empty run product list.
 class RunFixture {

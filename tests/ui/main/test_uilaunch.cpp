@@ -65,7 +65,8 @@ private slots:
     void cancelAtTheFirstDialogEndsTheRun();
     void walkFindingNothingStillShowsTheWindow();
     void secondLaunchStartsAfresh();
-    void missingLayoutEndsTheRunWithAMessage();
+    void brokenLayoutEndsTheRunWithAMessage_data();
+    void brokenLayoutEndsTheRunWithAMessage();
 
 private:
     std::int32_t Launch() { return LaunchKLSReporting(FTreeName.c_str(), "[Root]"); }
@@ -151,6 +152,7 @@ void TestLaunch::cancelAtTheFirstDialogEndsTheRun() {
         form.SetModalResult(vcl::mrCancel);
     });
     QCOMPARE(Launch(), vcl::mrCancel);
+    QCOMPARE(LaunchKLSReportingFailed(), 0);
     QCOMPARE(watcher.Seen, QStringList{"TFormPickFindLicenseMethod"});
     QVERIFY(RunIsOver());
 }
@@ -170,6 +172,7 @@ void TestLaunch::walkFindingNothingStillShowsTheWindow() {
         }
     });
     QCOMPARE(Launch(), vcl::mrCancel); // the window's own result of a close
+    QCOMPARE(LaunchKLSReportingFailed(), 0);
     QVERIFY(watcher.Seen.contains("TFormKLSAuditMain"));
     QCOMPARE(firstCell, Text(txNothingFound));
     QVERIFY(!catalogInfoEnabled);
@@ -201,16 +204,33 @@ void TestLaunch::secondLaunchStartsAfresh() {
     QVERIFY(RunIsOver());
 }
 
-void TestLaunch::missingLayoutEndsTheRunWithAMessage() {
-    // A resource module without the forms' layouts.
-    QTemporaryDir empty;
+// A main window whose layout cannot be built ends the run before any window
+// opens, with a message naming what is missing; the launch's result is the
+// one of a cancel, and the host learns that an error ended the run.
+void TestLaunch::brokenLayoutEndsTheRunWithAMessage_data() {
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no layouts at all") << QString() << "TFormKLSAuditMain";
+    for (const char* panel : {"PanelMain", "PanelMaint", "PanelAudit"})
+        QTest::newRow(panel) << panel << "PanelAudit";
+}
+
+void TestLaunch::brokenLayoutEndsTheRunWithAMessage() {
+    QFETCH(QString, removed);
+    QFETCH(QString, named);
+    QTemporaryDir folder;
     const win::HMODULE module = TextModule;
-    SetTextModule(win::RegisterResourceModule(empty.path()));
+    SetTextModule(removed.isEmpty() ? win::RegisterResourceModule(folder.path())
+                                    : HostModuleWithout(folder.path(), removed));
+    ModalWatcher watcher(
+        [](vcl::TForm& form, const std::string&) { form.SetModalResult(vcl::mrCancel); });
     const std::int32_t result = Launch();
     SetTextModule(module);
     QCOMPARE(result, vcl::mrCancel);
+    QCOMPARE(LaunchKLSReportingFailed(), 1);
+    QCOMPARE(watcher.Seen, QStringList{});
     QCOMPARE(FMessages.size(), std::size_t(1));
-    QVERIFY2(FMessages[0].find("TFormKLSAuditMain") != std::string::npos, FMessages[0].c_str());
+    QVERIFY2(FMessages[0].find(named.toStdString()) != std::string::npos, FMessages[0].c_str());
     QVERIFY(RunIsOver());
 }
 

@@ -1,5 +1,6 @@
 #include "host/kit/DFMInDLL.h"
 #include "host/settings.h"
+#include "host/texts.h"
 #include "mainfixture.h"
 #include "ui/runobjects.h"
 #include "ui/uiaudit.h"
@@ -14,7 +15,9 @@
 #include "vcl/forms/grids.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
+#include "win/resources.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -54,6 +57,8 @@ private slots:
     void commandsWaitWhileAnUpdateRuns();
     void failedUpdateLeavesTheWindowUsable();
     void exitEndsTheModalRun();
+    void layoutWithoutTheTablesPanelIsRefused_data();
+    void layoutWithoutTheTablesPanelIsRefused();
 
 private:
     vcl::TPanel* PanelAudit() {
@@ -261,6 +266,29 @@ void TestMainWindow::exitEndsTheModalRun() {
                                    });
     QCOMPARE(FMain->ShowModal(), vcl::mrCancel);
     QCOMPARE(Stored().Width, 423);
+}
+
+// The audit table's panel, or a panel holding it, missing from the layout:
+// the window is not made, and the error names the panel.
+void TestMainWindow::layoutWithoutTheTablesPanelIsRefused_data() {
+    QTest::addColumn<QString>("removed");
+    for (const char* panel : {"PanelMain", "PanelMaint", "PanelAudit"})
+        QTest::newRow(panel) << panel;
+}
+
+void TestMainWindow::layoutWithoutTheTablesPanelIsRefused() {
+    QFETCH(QString, removed);
+    QTemporaryDir folder;
+    const win::HMODULE host = TextModule;
+    SetTextModule(HostModuleWithout(folder.path(), removed));
+    std::string message = "<made>";
+    try {
+        CreateForm<TFormKLSAuditMain>();
+    } catch (const vcl::Exception& e) {
+        message = e.Message();
+    }
+    SetTextModule(host);
+    QVERIFY2(message.find("PanelAudit") != std::string::npos, message.c_str());
 }
 
 QTEST_MAIN(TestMainWindow)

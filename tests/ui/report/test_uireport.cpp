@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <cerrno>
@@ -704,16 +705,48 @@ private slots:
         QCOMPARE(dialogs.OfferedNames.back(), base);
     }
 
-    void saveAllStopsAtTheFirstFileThatFails() {
+    // Save all replaces its four files together or not at all: whichever of
+    // them cannot be written, every old file stays as it was and no
+    // temporary file is left.
+    void saveAllIsWholeOrNothing_data() {
+        QTest::addColumn<QString>("failing");
+        for (const char* ext : {".dat", ".bmp", ".txt", ".tab"})
+            QTest::newRow(ext) << ext;
+    }
+    void saveAllIsWholeOrNothing() {
+        QFETCH(QString, failing);
         Show(HourlyFile(50));
-        const std::string base = FEnv->Path("stop");
-        QVERIFY(QDir().mkpath(QString::fromStdString(base + ".bmp")));
+        QTemporaryDir dir;
+        const std::string base = QDir(dir.path()).filePath("set").toStdString();
+        const QStringList extensions{".dat", ".bmp", ".txt", ".tab"};
+        for (const QString& ext : extensions) {
+            const std::string path = base + ext.toStdString();
+            // A folder in its place: that file cannot be written.
+            if (ext == failing)
+                QVERIFY(QDir().mkpath(QString::fromStdString(path)));
+            else
+                reporttest::WriteFile(path, "old " + ext.toLatin1());
+        }
         Dialogs dialogs;
-        dialogs.Answer = base + ".dat";
-        QVERIFY_THROWS_EXCEPTION(vcl::Exception, FForm->ChooseSaveAllFile());
-        QVERIFY(QFileInfo::exists(QString::fromStdString(base + ".dat")));
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(base + ".txt")));
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(base + ".tab")));
+        dialogs.Answer = base + ".xyz";
+        std::string message = "<no error>";
+        try {
+            Control<vcl::TMenuItem>("MenuItemSaveAll")->Click();
+        } catch (const vcl::Exception& e) {
+            message = e.Message();
+        }
+        const std::string blocked = base + failing.toStdString();
+        QVERIFY2(message.starts_with(vcl::Format(vcl::SFCreateError, {blocked, ""})),
+                 message.c_str());
+        for (const QString& ext : extensions)
+            if (ext != failing)
+                QCOMPARE(reporttest::ReadFile(base + ext.toStdString()), "old " + ext.toLatin1());
+        QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
+                                    QDir::System,
+                                QDir::Name),
+                 (QStringList{"set.bmp", "set.dat", "set.tab", "set.txt"}));
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
     }
 
     // A disk that fills up while a file is written: the file it would
