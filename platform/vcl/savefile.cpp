@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace vcl {
 
@@ -73,6 +74,10 @@ std::unique_ptr<QSaveFile> WriteTemporary(const TWholeFile& file) {
     if (stream.FellShort())
         throw EWriteError(
             WriteErrorText(file.FileName, stream.Reason().empty() ? SWriteError : stream.Reason()));
+    // On the disk before any file of the set is replaced: the save file's own
+    // commit syncs too, but passes over a sync that fails.
+    if (::fsync(saved->handle()) != 0)
+        throw EWriteError(WriteErrorText(file.FileName, std::strerror(errno)));
     return saved;
 }
 
