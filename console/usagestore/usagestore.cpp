@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <sqlite3.h>
@@ -91,6 +92,9 @@ std::string ProfileKey(const std::string& tree, const std::string& context,
 std::unique_ptr<UsageStore> UsageStore::Open(const std::string& path, Mode mode) {
     if (path.empty())
         throw UsageStoreError("usage store: no file name given");
+    // SQLite would only say "disk I/O error" or "unable to open database file".
+    if (std::error_code error; std::filesystem::is_directory(path, error))
+        throw UsageStoreError("usage store " + path + ": it is a folder, not a store file");
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                       : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                              : SQLITE_OPEN_READWRITE;
