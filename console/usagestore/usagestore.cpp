@@ -1,9 +1,9 @@
 #include "console/usagestore/usagestore.h"
 
+#include "vcl/littleendian.h"
 #include "win/codepage.h"
 
 #include <QString>
-#include <QtEndian>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,12 +35,13 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 std::string PackSeries(const std::vector<std::int32_t>& series) {
     std::string bytes(series.size() * 4, '\0');
     for (std::size_t i = 0; i < series.size(); ++i)
-        qToLittleEndian<std::int32_t>(series[i], &bytes[i * 4]);
+        vcl::StoreLittleEndian(reinterpret_cast<std::uint8_t*>(&bytes[i * 4]),
+                               static_cast<std::uint32_t>(series[i]), 4);
     return bytes;
 }
 
 std::int32_t Unpack(const unsigned char* p) {
-    return qFromLittleEndian<std::int32_t>(p);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(vcl::LoadLittleEndian(p, 4)));
 }
 
 } // namespace
