@@ -4,6 +4,7 @@
 
 #include "discovery/treewalker.h"
 #include "searchfixture.h"
+#include "tests/support/searchcriteria.h"
 #include "win/codepage.h"
 #include "zarnix/zxerrors.h"
 #include "zarnix/zxstore.h"
@@ -30,17 +31,6 @@ const QString kWidgetFound = "KLS:Publisher=ACME+KLS:Product=Widget+KLS:Version=
 // page, so that what the code page lacks reads as '?'.
 QString Ansi(const char* utf8) {
     return win::ToQString(win::AnsiFromUtf8(utf8));
-}
-
-kls::SearchParams WholeTree() {
-    kls::SearchParams criteria{};
-    kls::FillSearchField(criteria.TreeName, "ACME_TREE");
-    kls::FillSearchField(criteria.StartContext, "[Root]");
-    kls::FillSearchField(criteria.PublisherPattern, "*");
-    kls::FillSearchField(criteria.ProductPattern, "*");
-    kls::FillSearchField(criteria.VersionPattern, "*");
-    criteria.Subtree = 1;
-    return criteria;
 }
 
 } // namespace
@@ -168,7 +158,7 @@ void TestDirectoryExports::walk() {
     const std::int32_t status = ZXStoreStatus(reason, sizeof reason);
     SearchRecorder recorder;
     new kls::TTreeWalker(
-        WholeTree(), nullptr, kls::WalkLicences,
+        testsupport::SubtreeSearch("ACME_TREE"), nullptr, kls::WalkLicences,
         [&recorder](kls::TFoundData* data) { recorder.Found(data); },
         [&recorder](std::int32_t code, const char* name) { return recorder.Error(code, name); },
         [&recorder] { recorder.Done(); }, [&recorder] { return recorder.Cancel(); });
