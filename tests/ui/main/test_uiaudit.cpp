@@ -55,6 +55,21 @@ int RedPixelsIn(const QImage& picture, const vcl::TStringGrid* grid, int col, in
     return red;
 }
 
+// The table printed into a PDF file with the print dialog confirmed: each
+// text the printer wrote, without its padding.
+QStringList PrintedTexts(TFormAudit* audit, const QString& pdf) {
+    vcl::Printer()->SetOutputFileName(pdf.toStdString());
+    QStringList texts;
+    vcl::Printer()->OnPrintText = [&](int, int, int, const std::string& text) {
+        texts << win::ToQString(text).trimmed();
+    };
+    vcl::SetDialogAnswerer([](vcl::TCommonDialog&) { return true; });
+    audit->PrintAudit();
+    vcl::Printer()->OnPrintText = nullptr;
+    vcl::Printer()->SetOutputFileName({});
+    return texts;
+}
+
 } // namespace
 
 class TestAudit : public QObject {
@@ -333,15 +348,7 @@ void TestAudit::printsHeaderFirstAndGroupsAfterEmptyLine() {
     TFormAudit* audit = MakeAudit();
     const vcl::TStringGrid* grid = audit->StringGridProducts();
     QTemporaryDir dir;
-    vcl::Printer()->SetOutputFileName(dir.filePath("audit.pdf").toStdString());
-    QStringList texts;
-    vcl::Printer()->OnPrintText = [&](int, int, int, const std::string& text) {
-        texts << win::ToQString(text).trimmed();
-    };
-    vcl::SetDialogAnswerer([](vcl::TCommonDialog&) { return true; });
-    audit->PrintAudit();
-    vcl::Printer()->OnPrintText = nullptr;
-    vcl::Printer()->SetOutputFileName({});
+    const QStringList texts = PrintedTexts(audit, dir.filePath("audit.pdf"));
 
     QCOMPARE(vcl::Printer()->Title(), LoadText(txAuditTitle));
     QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
@@ -382,16 +389,8 @@ void TestAudit::datesFollowTheShortDateSetting() {
     QCOMPARE(Cell(grid, 4, 2), fetched);
 
     QTemporaryDir dir;
-    vcl::Printer()->SetOutputFileName(dir.filePath("audit.pdf").toStdString());
-    QStringList texts;
-    vcl::Printer()->OnPrintText = [&](int, int, int, const std::string& text) {
-        texts << win::ToQString(text).trimmed();
-    };
-    vcl::SetDialogAnswerer([](vcl::TCommonDialog&) { return true; });
     const QString today = win::ToQString(vcl::DateToStr(vcl::Date()));
-    audit->PrintAudit();
-    vcl::Printer()->OnPrintText = nullptr;
-    vcl::Printer()->SetOutputFileName({});
+    const QStringList texts = PrintedTexts(audit, dir.filePath("audit.pdf"));
     QVERIFY(texts.size() > 1);
     QVERIFY2(texts[1].startsWith("(" + today + "  "), qPrintable(texts[1]));
 }
