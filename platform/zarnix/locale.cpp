@@ -65,9 +65,9 @@ size_t ZXLstrftime(char* buf, size_t size, const char* format, const ZXTimeRecor
                 piece = vcl::DateToStr(day);
             ++p;
         } else if (p[0] == '%' && p[1] == 'X') {
-            char time[64];
-            std::snprintf(time, sizeof time, "%02d:%02d:%02d", t->hours, t->minutes, t->seconds);
-            piece = time;
+            char hms[64];
+            std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", t->hours, t->minutes, t->seconds);
+            piece = hms;
             ++p;
         } else if (p[0] == '%' && p[1] == '%') {
             piece = "%";
