@@ -104,7 +104,7 @@ vcl::TList& OneContainer() {
     static std::unique_ptr<kls::TBriefSummary> summary;
     static vcl::TList list;
     if (!summary) {
-        const mkdemo::DemoDirectory& model = TheDemo().model;
+        const mkdemo::DemoDirectory& model = TheDemo().files.model;
         const mkdemo::DemoProduct* longest = nullptr;
         for (const mkdemo::DemoProduct& product : model.products)
             if (product.usage.fetchable && (!longest || product.usage.days > longest->usage.days))

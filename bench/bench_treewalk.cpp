@@ -101,7 +101,7 @@ int ListBelow(std::int32_t context, ZXBuf* buffer, const std::string& container)
 void ListTreeRaw(benchmark::State& state) {
     bench::DemoTree& demo = TheDemo();
     const std::int32_t context = ZXDSCreateContext();
-    ZXDSSetContext(context, ZX_CTX_TREE_NAME, demo.model.treeName.c_str());
+    ZXDSSetContext(context, ZX_CTX_TREE_NAME, demo.files.model.treeName.c_str());
     ZXBuf* buffer = nullptr;
     ZXDSAllocBuf(ZX_DEFAULT_BUF_SIZE, &buffer);
     for (auto _ : state) {
@@ -114,13 +114,14 @@ void ListTreeRaw(benchmark::State& state) {
 void FetchSummariesRaw(benchmark::State& state) {
     bench::DemoTree& demo = TheDemo();
     std::vector<std::string> names;
-    for (const mkdemo::DemoProduct& product : demo.model.products) {
-        names.push_back(mkdemo::ClientName(demo.model.entries[std::size_t(product.entry)].dn));
+    for (const mkdemo::DemoProduct& product : demo.files.model.products) {
+        names.push_back(
+            mkdemo::ClientName(demo.files.model.entries[std::size_t(product.entry)].dn));
     }
     for (auto _ : state) {
         int fetched = 0;
         for (const std::string& name : names) {
-            kls::TBriefSummary summary(demo.model.treeName, name);
+            kls::TBriefSummary summary(demo.files.model.treeName, name);
             fetched += summary.ErrorCode == 0 ? 1 : 0;
         }
         state.counters["fetched"] = fetched;

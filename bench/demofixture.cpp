@@ -1,49 +1,17 @@
 #include "demofixture.h"
 
-#include "console/usagestore/usagestore.h"
-#include "dirlib/kds.h"
-#include "discovery/catalogbinding.h"
 #include "discovery/treewalker.h"
-#include "host/libinit.h"
-#include "tools/mkdemo/demooutput.h"
-#include "usage/runkds.h"
+#include "tests/support/searchcriteria.h"
 
-#include <QDir>
 #include <QEventLoop>
 
 namespace bench {
 
-DemoTree::DemoTree(int containers) : model(mkdemo::BuildDemoDirectory(1, containers)) {
-    mkdemo::WriteDemoFiles(model, folder.path().toStdString());
-    const QDir dir(folder.path());
-    qputenv("ZX_DIRECTORY", QFile::encodeName(dir.filePath(mkdemo::kDirectoryFile)));
-    qputenv("ZX_CATALOG_DB", QFile::encodeName(dir.filePath(mkdemo::kCatalogFile)));
-    usagestore::OpenSharedStore(dir.filePath(mkdemo::kUsageFile).toStdString());
-    kls::UsageProfileProc = UsageStoreProfileQuery;
-    kls::UsageSummaryProc = UsageStoreSummaryQuery;
-    kds = std::make_unique<kls::TKDS>(model.treeName);
-    kls::SetRunKDS(kds.get());
-    kls::LoadCatalogQueryLibrary();
-    for (const mkdemo::DemoCatalog& catalog : model.catalogs) {
-        const mkdemo::DemoEntry& entry = model.entries[std::size_t(catalog.entry)];
-        if (entry.baseClass() == "KDSCat:Master Catalog")
-            masterCatalog = mkdemo::ClientName(entry.dn);
-    }
-}
-
-DemoTree::~DemoTree() {
-    kls::SetRunKDS(nullptr);
-}
+DemoTree::DemoTree(int containers)
+    : files(1, containers), run(files), masterCatalog(files.MasterCatalog()) {}
 
 kls::SearchParams DemoTree::Criteria(const char* start) const {
-    kls::SearchParams criteria{};
-    kls::FillSearchField(criteria.TreeName, model.treeName);
-    kls::FillSearchField(criteria.StartContext, start);
-    kls::FillSearchField(criteria.PublisherPattern, "*");
-    kls::FillSearchField(criteria.ProductPattern, "*");
-    kls::FillSearchField(criteria.VersionPattern, "*");
-    criteria.Subtree = 1;
-    return criteria;
+    return testsupport::SubtreeSearch(files.model.treeName, start);
 }
 
 void DemoTree::WalkAll(const std::function<void(kls::TFoundData*)>& found) const {

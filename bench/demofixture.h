@@ -4,16 +4,13 @@
 // context, usage store and catalog query library set up over them.
 
 #include "discovery/searchparams.h"
-#include "tools/mkdemo/demotree.h"
+#include "tests/support/demosetup.h"
 
-#include <QTemporaryDir>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace kls {
 class TFoundData;
-class TKDS;
 } // namespace kls
 
 namespace bench {
@@ -21,7 +18,6 @@ namespace bench {
 class DemoTree {
 public:
     explicit DemoTree(int containers);
-    ~DemoTree();
 
     // A subtree search from `start` for every product.
     kls::SearchParams Criteria(const char* start) const;
@@ -29,10 +25,9 @@ public:
     // the walker goes to `found`; returns when the walk is done.
     void WalkAll(const std::function<void(kls::TFoundData*)>& found) const;
 
-    QTemporaryDir folder;
-    mkdemo::DemoDirectory model;
-    std::unique_ptr<kls::TKDS> kds;
-    std::string masterCatalog;
+    testsupport::DemoFiles files;
+    testsupport::DemoRun run;
+    std::string masterCatalog; // read once, not in the timed loops
 };
 
 // The 10,000-container demo tree, made on first use.

@@ -103,10 +103,16 @@ void MeasureServerClockOffset() {
     std::int32_t serverSeconds = 0;
     if (ZXGetFileServerUTCTime(ServerConnection->Handle, &serverSeconds) != 0)
         return;
+    // The server's clock counts whole seconds, so the local reading drops its
+    // milliseconds too: rounded, a reading late in its second would put every
+    // time of the run one second later than a reading early in it.
+    const vcl::TDateTime now = vcl::Now();
+    int hour, minute, second, msec;
+    vcl::DecodeTime(now, hour, minute, second, msec);
     // An offset beyond 32 bits is no clock error that times could be placed
     // by: it is taken as an unreadable server time.
     const std::int64_t offset =
-        static_cast<std::int64_t>(DateTimeToUTCSeconds(vcl::Now())) - serverSeconds;
+        static_cast<std::int64_t>(DateTimeToUTCSeconds(now - msec / 86400000.0)) - serverSeconds;
     if (offset >= std::numeric_limits<std::int32_t>::min() &&
         offset <= std::numeric_limits<std::int32_t>::max())
         ServerClockOffset = static_cast<std::int32_t>(offset);

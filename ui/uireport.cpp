@@ -392,14 +392,11 @@ double& TFormAuditReport::AcceptedDate(const vcl::TDateTimePicker* Picker) {
 
 // ---- the period pickers ----
 
-void TFormAuditReport::DateTimePickerKeyDown(vcl::TObject* Sender, win::WORD&, unsigned) {
-    if (auto* picker = dynamic_cast<vcl::TDateTimePicker*>(Sender))
-        PreviousDate = picker->DateTime();
-}
+// Layouts name this handler. The value a refusal brings back is taken when
+// the change is checked (ValidateDateChange), so a key needs nothing here.
+void TFormAuditReport::DateTimePickerKeyDown(vcl::TObject*, win::WORD&, unsigned) {}
 
-void TFormAuditReport::PickerDropDown(vcl::TObject* Sender) {
-    if (auto* picker = dynamic_cast<vcl::TDateTimePicker*>(Sender))
-        PreviousDate = picker->DateTime();
+void TFormAuditReport::PickerDropDown(vcl::TObject*) {
     InDropDown = true;
 }
 

@@ -1,11 +1,12 @@
 #include "console/usagestore/usagestore.h"
 
+#include "vcl/littleendian.h"
 #include "win/codepage.h"
 
 #include <QString>
-#include <QtEndian>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <sqlite3.h>
@@ -34,12 +35,13 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
 std::string PackSeries(const std::vector<std::int32_t>& series) {
     std::string bytes(series.size() * 4, '\0');
     for (std::size_t i = 0; i < series.size(); ++i)
-        qToLittleEndian<std::int32_t>(series[i], &bytes[i * 4]);
+        vcl::StoreLittleEndian(reinterpret_cast<std::uint8_t*>(&bytes[i * 4]),
+                               static_cast<std::uint32_t>(series[i]), 4);
     return bytes;
 }
 
 std::int32_t Unpack(const unsigned char* p) {
-    return qFromLittleEndian<std::int32_t>(p);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(vcl::LoadLittleEndian(p, 4)));
 }
 
 } // namespace
@@ -91,6 +93,9 @@ std::string ProfileKey(const std::string& tree, const std::string& context,
 std::unique_ptr<UsageStore> UsageStore::Open(const std::string& path, Mode mode) {
     if (path.empty())
         throw UsageStoreError("usage store: no file name given");
+    // SQLite would only say "disk I/O error" or "unable to open database file".
+    if (std::error_code error; std::filesystem::is_directory(path, error))
+        throw UsageStoreError("usage store " + path + ": it is a folder, not a store file");
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                       : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                              : SQLITE_OPEN_READWRITE;

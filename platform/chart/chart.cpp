@@ -49,6 +49,31 @@ std::pair<double, double> drawableRange(double low, double high) {
     return {low, high};
 }
 
+// An axis picture for Qt. A "/" outside quotes stands for the separator of
+// the user's short date, so that the axis writes dates as the rest of the
+// screen does.
+QString qtDateTimeFormat(const std::string& format) {
+    const char separator = vcl::ShortDateSeparator();
+    std::string out;
+    char quote = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (win::IsDBCSLeadByte(static_cast<unsigned char>(c)) && i + 1 < format.size()) {
+            out.append(format, i, 2); // a trail byte is no "/"
+            ++i;
+        } else if (quote) {
+            quote = c == quote ? 0 : quote;
+            out += c;
+        } else if (c == '\'') {
+            quote = c;
+            out += c;
+        } else {
+            out += c == '/' ? separator : c;
+        }
+    }
+    return win::ToQString(out);
+}
+
 } // namespace
 
 // --- parts -----------------------------------------------------------------------
@@ -307,7 +332,7 @@ void TChart::Apply() {
         std::string format = FBottomAxis->DateTimeFormat();
         if (format.empty())
             format = vcl::ShortDateFormat();
-        axis->setFormat(win::ToQString(format));
+        axis->setFormat(qtDateTimeFormat(format));
         // The series hold the Qt form of their x values, so take it from one of them.
         const TLineSeries* first =
             *std::find_if(FSeries.begin(), FSeries.end(),

@@ -99,8 +99,9 @@ public:
     void SetMinimum(double value);
     void SetMaximum(double value);
 
-    // How date-time labels read (d, M, y, h, m, s as in date pictures);
-    // empty: the short-date format of the locale settings.
+    // How date-time labels read (d, M, y, h, m, s as in date pictures, "/"
+    // for the short-date format's separator); empty: the short-date format
+    // of the locale settings.
     const std::string& DateTimeFormat() const { return FDateTimeFormat; }
     void SetDateTimeFormat(const std::string& format);
 

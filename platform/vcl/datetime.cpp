@@ -589,6 +589,10 @@ std::string ShortDateFormat() {
     return std::string(buffer);
 }
 
+char ShortDateSeparator() {
+    return SeparatorOf(ShortDateFormat());
+}
+
 std::string FormatDateTime(std::string_view format, TDateTime value) {
     return DateTimeFormatter(value).Run(format);
 }

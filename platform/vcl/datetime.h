@@ -44,6 +44,9 @@ KLSVCL_EXPORT TDateTime Time();
 
 // The current short-date format (as the locale settings hold it).
 KLSVCL_EXPORT std::string ShortDateFormat();
+// The character between the parts of that format ("." in "dd.MM.yyyy"); '/'
+// when it has none.
+KLSVCL_EXPORT char ShortDateSeparator();
 
 // Specifiers (letters in either case): c, d dd ddd dddd ddddd (short date)
 // dddddd (long date), m mm mmm mmmm (minutes right after an h), yy yyyy,

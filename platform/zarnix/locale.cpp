@@ -1,6 +1,7 @@
 // The client's locale calls: date and time texts, the locale's name and
 // conventions, and the Unicode tables.
 
+#include "vcl/datetime.h"
 #include "win/codepage.h"
 #include "zarnix/zxerrors.h"
 #include "zarnix/zxloc.h"
@@ -53,25 +54,28 @@ size_t ZXLstrftime(char* buf, size_t size, const char* format, const ZXTimeRecor
         return 0;
     size_t used = 0;
     for (const char* p = format; *p != '\0'; ++p) {
-        char piece[64];
-        int len = 0;
+        std::string piece;
+        bool written = true;
         if (p[0] == '%' && p[1] == 'v') {
-            len = std::snprintf(piece, sizeof piece, "%02d/%02d/%04d", t->monthMinus1 + 1,
-                                t->dayOfMonth, t->yearMinus1900 + 1900);
+            // The user's short date, as the pickers and the format routine write it.
+            vcl::TDateTime day = 0;
+            written =
+                vcl::TryEncodeDate(t->yearMinus1900 + 1900, t->monthMinus1 + 1, t->dayOfMonth, day);
+            if (written)
+                piece = vcl::DateToStr(day);
             ++p;
         } else if (p[0] == '%' && p[1] == 'X') {
-            len = std::snprintf(piece, sizeof piece, "%02d:%02d:%02d", t->hours, t->minutes,
-                                t->seconds);
+            char hms[64];
+            std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", t->hours, t->minutes, t->seconds);
+            piece = hms;
             ++p;
         } else if (p[0] == '%' && p[1] == '%') {
-            piece[0] = '%';
-            len = 1;
+            piece = "%";
             ++p;
         } else {
-            piece[0] = *p;
-            len = 1;
+            piece = *p;
         }
-        if (len < 0 || !Append(buf, size, used, piece, static_cast<size_t>(len))) {
+        if (!written || !Append(buf, size, used, piece.data(), piece.size())) {
             buf[0] = '\0';
             return 0;
         }

@@ -64,9 +64,11 @@ ZXCLIENT_EXPORT size_t ZXstrlen(const char* s);
 // É under 1252); two-byte characters are left as they are. Returns s.
 ZXCLIENT_EXPORT char* ZXLstrupr(char* s);
 
-// Formats the time record: "%v" the locale's date (MM/DD/YYYY), "%X" its time
-// (HH:MM:SS), "%%" a percent sign; other text is copied. Returns the length
-// written, or 0 (and an empty text) when the result does not fit size - 1 bytes.
+// Formats the time record: "%v" the locale's date, in the user's short-date
+// format of the locale settings (as the format routine writes it), "%X" its
+// time (HH:MM:SS), "%%" a percent sign; other text is copied. Returns the
+// length written, or 0 (and an empty text) when the result does not fit
+// size - 1 bytes or the record's date is no day of the calendar.
 ZXCLIENT_EXPORT size_t ZXLstrftime(char* buf, size_t size, const char* format,
                                    const ZXTimeRecord* time);
 // Selects a locale: an empty name selects the environment's (LC_ALL, LC_TIME,

@@ -1,6 +1,7 @@
 #include "console/usagestore/usagestore.h"
 #include "win/codepage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +267,28 @@ private slots:
         // The junk file is left as it was.
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("this is not a database"));
+    }
+
+    // A folder where the store should be is named as one, in every mode,
+    // and nothing is made inside it.
+    void folderIsSaidToBeAFolder_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read only") << int(UsageStore::Mode::ReadOnly);
+        QTest::newRow("read and write") << int(UsageStore::Mode::ReadWrite);
+        QTest::newRow("create") << int(UsageStore::Mode::Create);
+    }
+    void folderIsSaidToBeAFolder() {
+        QFETCH(int, mode);
+        const QString folder = FDir.filePath(QStringLiteral("folder.db"));
+        QVERIFY(QDir().mkpath(folder));
+        QString message;
+        try {
+            UsageStore::Open(folder.toStdString(), UsageStore::Mode(mode));
+        } catch (const UsageStoreError& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(message, "usage store " + folder + ": it is a folder, not a store file");
+        QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
 
     void batchIsAllOrNothing() {

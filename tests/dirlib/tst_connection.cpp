@@ -36,6 +36,8 @@ private slots:
     void startUpWithoutDirectory();
     void startUpWithDamagedDirectory();
     void startUpWithDirectory();
+    void offsetIsTheSameAnywhereInTheSecond_data();
+    void offsetIsTheSameAnywhereInTheSecond();
     void offsetBeyond32BitsIsIgnored();
     void managerSharesConnectionsByName();
     void nameForms_data();
@@ -83,6 +85,31 @@ void TestConnection::startUpWithDirectory() {
     UnloadDirectoryLibrary();
     QVERIFY(ServerConnection == nullptr && ConnectionManager == nullptr);
     QVERIFY(UnicodeTables == nullptr && Schema == nullptr);
+}
+
+// The server's clock gives whole seconds; a local reading late in its second
+// must not make the offset one more than a reading early in it.
+void TestConnection::offsetIsTheSameAnywhereInTheSecond_data() {
+    QTest::addColumn<int>("fromMsec");
+    QTest::addColumn<int>("toMsec");
+    QTest::newRow("early in the second") << 100 << 400;
+    QTest::newRow("late in the second") << 600 << 900;
+}
+
+void TestConnection::offsetIsTheSameAnywhereInTheSecond() {
+    QFETCH(int, fromMsec);
+    QFETCH(int, toMsec);
+    qputenv("ZX_DIRECTORY", Fixture("acme.ldif"));
+    qputenv("ZX_SERVER_CLOCK_SKEW", "-3600");
+    LoadDirectoryLibrary();
+    QVERIFY(ServerConnection != nullptr);
+    QDeadlineTimer deadline(2000);
+    while (!(QTime::currentTime().msec() >= fromMsec && QTime::currentTime().msec() < toMsec) &&
+           !deadline.hasExpired())
+        QTest::qSleep(5);
+    const int zone = QDateTime::currentDateTime().offsetFromUtc();
+    MeasureServerClockOffset();
+    QCOMPARE(ServerClockOffset, zone + 3600);
 }
 
 void TestConnection::offsetBeyond32BitsIsIgnored() {

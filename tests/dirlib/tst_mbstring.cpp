@@ -4,6 +4,7 @@
 #include "dirlib/mbstring.h"
 #include "vcl/datetime.h"
 #include "win/codepage.h"
+#include "win/locale.h"
 
 #include <QtTest>
 
@@ -133,6 +134,7 @@ void TestMBString::copyChars() {
 }
 
 void TestMBString::localDates() {
+    QVERIFY(win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, "MM/dd/yyyy"));
     const vcl::TDateTime when = vcl::EncodeDate(2026, 3, 4) + vcl::EncodeTime(5, 6, 7, 800);
     QCOMPARE(FormatDateTimeLocal(when), std::string("03/04/2026  05:06:07"));
     QCOMPARE(FormatDateLocal(when), std::string("03/04/2026"));

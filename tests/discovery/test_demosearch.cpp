@@ -1,19 +1,14 @@
 // Both searches over the demo directory: a walk of the whole tree and a scan
 // of its master catalog find the same product containers.
 
-#include "console/usagestore/usagestore.h"
 #include "dirlib/kds.h"
-#include "discovery/catalogbinding.h"
 #include "discovery/productlist.h"
 #include "discovery/scancatalog.h"
 #include "discovery/treewalker.h"
-#include "host/libinit.h"
 #include "searchfixture.h"
-#include "tools/mkdemo/demooutput.h"
-#include "usage/runkds.h"
+#include "tests/support/demosetup.h"
+#include "tests/support/searchcriteria.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <set>
 
@@ -26,33 +21,13 @@ private slots:
 };
 
 void TestDemoSearch::walkAndScanAgree() {
-    QTemporaryDir folder;
-    const mkdemo::DemoDirectory demo = mkdemo::BuildDemoDirectory(5, 60);
-    mkdemo::WriteDemoFiles(demo, folder.path().toStdString());
-    const QDir dir(folder.path());
-    qputenv("ZX_DIRECTORY", QFile::encodeName(dir.filePath(mkdemo::kDirectoryFile)));
-    qputenv("ZX_CATALOG_DB", QFile::encodeName(dir.filePath(mkdemo::kCatalogFile)));
-    usagestore::OpenSharedStore(dir.filePath(mkdemo::kUsageFile).toStdString());
-    kls::UsageProfileProc = UsageStoreProfileQuery;
-    kls::UsageSummaryProc = UsageStoreSummaryQuery;
-    kls::TKDS kds(demo.treeName);
-    kls::SetRunKDS(&kds);
-    kls::LoadCatalogQueryLibrary();
+    const testsupport::DemoFiles demoFiles(5, 60);
+    const mkdemo::DemoDirectory& demo = demoFiles.model;
+    testsupport::DemoRun run(demoFiles);
+    kls::TKDS& kds = *run.kds;
 
-    std::string master;
-    for (const mkdemo::DemoCatalog& catalog : demo.catalogs) {
-        const mkdemo::DemoEntry& entry = demo.entries[std::size_t(catalog.entry)];
-        if (entry.baseClass() == "KDSCat:Master Catalog") {
-            master = mkdemo::ClientName(entry.dn);
-        }
-    }
+    const std::string master = demoFiles.MasterCatalog();
     QVERIFY(!master.empty());
-
-    kls::SearchParams criteria{};
-    kls::FillSearchField(criteria.TreeName, demo.treeName);
-    kls::FillSearchField(criteria.PublisherPattern, "*");
-    kls::FillSearchField(criteria.ProductPattern, "*");
-    kls::FillSearchField(criteria.VersionPattern, "*");
 
     // Every match, by its name without attribute types.
     auto typeless = [&kds](const QStringList& fullNames) {
@@ -65,11 +40,8 @@ void TestDemoSearch::walkAndScanAgree() {
 
     SearchRecorder walk;
     QStringList walked;
-    kls::SearchParams walkCriteria = criteria;
-    kls::FillSearchField(walkCriteria.StartContext, "[Root]");
-    walkCriteria.Subtree = 1;
     new kls::TTreeWalker(
-        walkCriteria, nullptr, kls::WalkLicences,
+        testsupport::SubtreeSearch(demo.treeName), nullptr, kls::WalkLicences,
         [&](kls::TFoundData* found) {
             if (!found->ObjectName().empty()) {
                 walked << QString::fromStdString(found->FullName);
@@ -87,7 +59,8 @@ void TestDemoSearch::walkAndScanAgree() {
     scan.keepsUsableSummaries = false;
     QStringList scanned;
     new kls::TThreadScanCatalog(
-        criteria, [&](const std::string& name) { scan.CatalogName(name); }, kls::AddFoundProduct,
+        testsupport::EveryProduct(demo.treeName),
+        [&](const std::string& name) { scan.CatalogName(name); }, kls::AddFoundProduct,
         [&](kls::TFoundData* found) {
             scanned << QString::fromStdString(found->FullName);
             scan.Found(found);
@@ -95,8 +68,6 @@ void TestDemoSearch::walkAndScanAgree() {
         [&] { scan.Done(); }, [&] { return scan.Cancel(); }, master);
     QVERIFY(scan.WaitForDone());
     kls::SetRunProductList(nullptr);
-    kls::SetRunKDS(nullptr);
-    kls::UnloadCatalogQueryLibrary();
 
     QCOMPARE(std::size_t(walked.size()), demo.products.size());
     QCOMPARE(typeless(walked), typeless(scanned));

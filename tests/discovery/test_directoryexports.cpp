@@ -6,6 +6,7 @@
 
 #include "discovery/treewalker.h"
 #include "searchfixture.h"
+#include "tests/support/searchcriteria.h"
 #include "usage/productname.h"
 #include "win/codepage.h"
 #include "zarnix/zxerrors.h"
@@ -35,15 +36,10 @@ QString Ansi(const char* utf8) {
     return win::ToQString(win::AnsiFromUtf8(utf8));
 }
 
+// The whole tree, catalogs included.
 kls::SearchParams WholeTree() {
-    kls::SearchParams criteria{};
-    kls::FillSearchField(criteria.TreeName, "ACME_TREE");
-    kls::FillSearchField(criteria.StartContext, "[Root]");
-    kls::FillSearchField(criteria.PublisherPattern, "*");
-    kls::FillSearchField(criteria.ProductPattern, "*");
-    kls::FillSearchField(criteria.VersionPattern, "*");
+    kls::SearchParams criteria = testsupport::SubtreeSearch("ACME_TREE");
     kls::FillSearchField(criteria.CatalogPattern, "*");
-    criteria.Subtree = 1;
     return criteria;
 }
 

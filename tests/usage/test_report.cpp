@@ -11,6 +11,7 @@
 #include "usagefixture.h"
 #include "vcl/errors.h"
 #include "vcl/streams.h"
+#include "win/locale.h"
 #include "win/resources.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,9 @@ private slots:
             QDir(qEnvironmentVariable("KLS_TEST_DATA")).filePath("usage/texts")));
         QCOMPARE(LoadText(txReportTitle), std::string("T58"));
         QVERIFY(!Golden().isEmpty());
+        // The summaries below write their dates in this short-date form.
+        QVERIFY(
+            win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, "MM/dd/yyyy"));
         FKDS = std::make_unique<TKDS>("ACME_TREE");
         SetRunKDS(FKDS.get());
         SetLaunchTreeName("CORP");

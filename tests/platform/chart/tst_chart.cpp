@@ -6,6 +6,7 @@
 #include "vcl/forms/graphics.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/printers.h"
+#include "win/locale.h"
 
 #include <QChart>
 #include <QDateTimeAxis>
@@ -170,6 +171,40 @@ private slots:
         QCOMPARE(axis->max(), QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
         // The series' own values stay in days.
         QCOMPARE(f.Used->XValues()->Value(1), first + 1.5);
+    }
+
+    // A "/" of the axis's picture is the short date's separator; quoted, it stays.
+    void dateSeparatorFollowsTheShortDate_data() {
+        QTest::addColumn<QByteArray>("shortDate");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("qtFormat");
+        QTest::newRow("month first") << QByteArray("M/d/yyyy") << "M/d hh:mm"
+                                     << "M/d hh:mm";
+        QTest::newRow("day first") << QByteArray("dd.MM.yyyy") << "d/M hh:mm"
+                                   << "d.M hh:mm";
+        QTest::newRow("year first") << QByteArray("yyyy-MM-dd") << "M/d hh:mm"
+                                    << "M-d hh:mm";
+        QTest::newRow("quoted") << QByteArray("dd.MM.yyyy") << "d/M '/' h"
+                                << "d.M '/' h";
+        QTest::newRow("none given") << QByteArray("yyyy-MM-dd") << ""
+                                    << "yyyy-MM-dd";
+    }
+    void dateSeparatorFollowsTheShortDate() {
+        QFETCH(QByteArray, shortDate);
+        QFETCH(QString, picture);
+        QFETCH(QString, qtFormat);
+        QVERIFY(win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE,
+                                    shortDate.constData()));
+        ChartFixture f;
+        f.Used->XValues()->SetDateTime(true);
+        f.Used->AddXY(vcl::EncodeDate(2026, 3, 1), 3);
+        f.Chart->BottomAxis()->SetDateTimeFormat(picture.toStdString());
+        f.Chart->Refresh();
+        auto* axis =
+            qobject_cast<QDateTimeAxis*>(f.Chart->QtChart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QCOMPARE(axis->format(), qtFormat);
+        QVERIFY(win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, "M/d/yy"));
     }
 
     void titlesAndFootReachTheQtChart() {

@@ -2,6 +2,7 @@
 // 932 in the double-byte run).
 
 #include "win/codepage.h"
+#include "win/locale.h"
 #include "zarnix/zxloc.h"
 
 #include <QtTest>
@@ -20,7 +21,9 @@ private slots:
     void characterCopyAndCompare();
     void upperCase_data();
     void upperCase();
+    void dateAndTime_data();
     void dateAndTime();
+    void timeAndTooSmallBuffers();
     void localeRecordAndTables();
 };
 
@@ -139,11 +142,33 @@ void TestMultibyte::upperCase() {
     QCOMPARE(work, DoubleByte() ? dbcs : sbcs);
 }
 
+void TestMultibyte::dateAndTime_data() {
+    QTest::addColumn<QByteArray>("shortDate");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("month first") << QByteArray("M/d/yyyy") << QByteArray("1/2/2026  13:04:05");
+    QTest::newRow("day first") << QByteArray("dd.MM.yyyy") << QByteArray("02.01.2026  13:04:05");
+    QTest::newRow("year first") << QByteArray("yyyy-MM-dd") << QByteArray("2026-01-02  13:04:05");
+    QTest::newRow("month name") << QByteArray("d MMM yyyy") << QByteArray("2 Jan 2026  13:04:05");
+}
+
+// The date is the user's short date, as the pickers show it.
 void TestMultibyte::dateAndTime() {
+    QFETCH(QByteArray, shortDate);
+    QFETCH(QByteArray, text);
+    QVERIFY(win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE,
+                                shortDate.constData()));
     const ZXTimeRecord t{5, 4, 13, 2, 0, 126, 0, 0, 0}; // 2026-01-02 13:04:05
     char buffer[49];
-    QCOMPARE(ZXLstrftime(buffer, sizeof buffer, "%v  %X", &t), size_t(20));
-    QCOMPARE(QByteArray(buffer), QByteArray("01/02/2026  13:04:05"));
+    QCOMPARE(ZXLstrftime(buffer, sizeof buffer, "%v  %X", &t), size_t(text.size()));
+    QCOMPARE(QByteArray(buffer), text);
+}
+
+void TestMultibyte::timeAndTooSmallBuffers() {
+    QVERIFY(win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, "yyyy-MM-dd"));
+    const ZXTimeRecord t{5, 4, 13, 2, 0, 126, 0, 0, 0};
+    char buffer[49];
+    QCOMPARE(ZXLstrftime(buffer, sizeof buffer, "%X", &t), size_t(8));
+    QCOMPARE(QByteArray(buffer), QByteArray("13:04:05"));
     QCOMPARE(ZXLstrftime(buffer, sizeof buffer, "100%%", &t), size_t(4));
     QCOMPARE(QByteArray(buffer), QByteArray("100%"));
     // Too small a buffer gives an empty text, never an overrun.
@@ -153,6 +178,11 @@ void TestMultibyte::dateAndTime() {
     QCOMPARE(small[0], '\0');
     QCOMPARE(small[10], 'X');
     QCOMPARE(ZXLstrftime(small, 11, "%v", &t), size_t(10));
+    // A day the calendar lacks has no text.
+    const ZXTimeRecord february30{0, 0, 0, 30, 1, 126, 0, 0, 0};
+    std::memset(buffer, 'X', sizeof buffer);
+    QCOMPARE(ZXLstrftime(buffer, sizeof buffer, "at %v", &february30), size_t(0));
+    QCOMPARE(buffer[0], '\0');
 }
 
 void TestMultibyte::localeRecordAndTables() {

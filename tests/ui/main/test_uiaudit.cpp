@@ -8,6 +8,7 @@
 #include "ui/uiaudit.h"
 #include "ui/uiwizard.h"
 #include "usage/briefsummary.h"
+#include "vcl/datetime.h"
 #include "vcl/format.h"
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/dialogs.h"
@@ -18,6 +19,7 @@
 #include "vcl/forms/stdctrls.h"
 #include "vcl/list.h"
 #include "win/codepage.h"
+#include "win/locale.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -53,6 +55,21 @@ int RedPixelsIn(const QImage& picture, const vcl::TStringGrid* grid, int col, in
     return red;
 }
 
+// The table printed into a PDF file with the print dialog confirmed: each
+// text the printer wrote, without its padding.
+QStringList PrintedTexts(TFormAudit* audit, const QString& pdf) {
+    vcl::Printer()->SetOutputFileName(pdf.toStdString());
+    QStringList texts;
+    vcl::Printer()->OnPrintText = [&](int, int, int, const std::string& text) {
+        texts << win::ToQString(text).trimmed();
+    };
+    vcl::SetDialogAnswerer([](vcl::TCommonDialog&) { return true; });
+    audit->PrintAudit();
+    vcl::Printer()->OnPrintText = nullptr;
+    vcl::Printer()->SetOutputFileName({});
+    return texts;
+}
+
 } // namespace
 
 class TestAudit : public QObject {
@@ -75,6 +92,8 @@ private slots:
     void createReportStartsTheWizardOnTheSelection();
     void drawsOverLimitRedAndBitmapsTransparent();
     void printsHeaderFirstAndGroupsAfterEmptyLine();
+    void datesFollowTheShortDateSetting_data();
+    void datesFollowTheShortDateSetting();
     void cancelledPrintPrintsNothing();
 
 private:
@@ -329,15 +348,7 @@ void TestAudit::printsHeaderFirstAndGroupsAfterEmptyLine() {
     TFormAudit* audit = MakeAudit();
     const vcl::TStringGrid* grid = audit->StringGridProducts();
     QTemporaryDir dir;
-    vcl::Printer()->SetOutputFileName(dir.filePath("audit.pdf").toStdString());
-    QStringList texts;
-    vcl::Printer()->OnPrintText = [&](int, int, int, const std::string& text) {
-        texts << win::ToQString(text).trimmed();
-    };
-    vcl::SetDialogAnswerer([](vcl::TCommonDialog&) { return true; });
-    audit->PrintAudit();
-    vcl::Printer()->OnPrintText = nullptr;
-    vcl::Printer()->SetOutputFileName({});
+    const QStringList texts = PrintedTexts(audit, dir.filePath("audit.pdf"));
 
     QCOMPARE(vcl::Printer()->Title(), LoadText(txAuditTitle));
     QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
@@ -355,6 +366,33 @@ void TestAudit::printsHeaderFirstAndGroupsAfterEmptyLine() {
     QCOMPARE(texts, expected);
     QVERIFY(texts[1].startsWith("(") && texts[1].endsWith(")"));
     QCOMPARE(grid->RowCount(), 5);
+}
+
+void TestAudit::datesFollowTheShortDateSetting_data() {
+    QTest::addColumn<QByteArray>("shortDate");
+    QTest::addColumn<QString>("fetched");
+    QTest::newRow("month first") << QByteArray("M/d/yyyy") << "5/28/2026  20:26:40";
+    QTest::newRow("day first") << QByteArray("dd.MM.yyyy") << "28.05.2026  20:26:40";
+    QTest::newRow("year first") << QByteArray("yyyy-MM-dd") << "2026-05-28  20:26:40";
+}
+
+// The table and its printout write dates in the short-date setting's form.
+void TestAudit::datesFollowTheShortDateSetting() {
+    QFETCH(QByteArray, shortDate);
+    QFETCH(QString, fetched);
+    QVERIFY(win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE,
+                                shortDate.constData()));
+    FRun->Add(kWidgetLab, 1, 2, 1'780'000'000);
+    TFormAudit* audit = MakeAudit();
+    const vcl::TStringGrid* grid = audit->StringGridProducts();
+    QCOMPARE(Cell(grid, 4, 1), fetched);
+    QCOMPARE(Cell(grid, 4, 2), fetched);
+
+    QTemporaryDir dir;
+    const QString today = win::ToQString(vcl::DateToStr(vcl::Date()));
+    const QStringList texts = PrintedTexts(audit, dir.filePath("audit.pdf"));
+    QVERIFY(texts.size() > 1);
+    QVERIFY2(texts[1].startsWith("(" + today + "  "), qPrintable(texts[1]));
 }
 
 void TestAudit::cancelledPrintPrintsNothing() {

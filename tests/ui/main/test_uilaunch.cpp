@@ -3,8 +3,7 @@
 #include "host/textids.h"
 #include "host/texts.h"
 #include "mainfixture.h"
-#include "tools/mkdemo/demooutput.h"
-#include "tools/mkdemo/demotree.h"
+#include "tests/support/demosetup.h"
 #include "ui/runobjects.h"
 #include "ui/uiaudit.h"
 #include "ui/uilaunch.h"
@@ -22,7 +21,6 @@
 #include "win/codepage.h"
 #include "win/resources.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,20 +69,15 @@ private slots:
 private:
     std::int32_t Launch() { return LaunchKLSReporting(FTreeName.c_str(), "[Root]"); }
 
-    QTemporaryDir FData;
+    std::unique_ptr<testsupport::DemoFiles> FDemo;
     std::string FTreeName;
     std::vector<std::string> FMessages;
 };
 
 void TestLaunch::initTestCase() {
-    QVERIFY(FData.isValid());
-    const mkdemo::DemoDirectory demo = mkdemo::BuildDemoDirectory(1, 12);
-    mkdemo::WriteDemoFiles(demo, FData.path().toStdString());
-    FTreeName = demo.treeName;
-    const QDir dir(FData.path());
-    qputenv("ZX_DIRECTORY", QFile::encodeName(dir.filePath(mkdemo::kDirectoryFile)));
-    qputenv("ZX_CATALOG_DB", QFile::encodeName(dir.filePath(mkdemo::kCatalogFile)));
-    usagestore::OpenSharedStore(dir.filePath(mkdemo::kUsageFile).toStdString());
+    FDemo = std::make_unique<testsupport::DemoFiles>(1, 12);
+    QVERIFY(FDemo->folder.isValid());
+    FTreeName = FDemo->model.treeName;
     const win::HMODULE module = win::LoadResourceModule(QStringLiteral(KLS_HOST_RESOURCE_FILE));
     QVERIFY(module != 0);
     InitLibrary(UsageStoreProfileQuery, UsageStoreSummaryQuery, module, "KLS Reporting Tool");
@@ -100,7 +93,7 @@ void TestLaunch::init() {
 
 void TestLaunch::cleanupTestCase() {
     vcl::SetMessageBoxAnswerer({});
-    usagestore::CloseSharedStore();
+    FDemo.reset();
 }
 
 void TestLaunch::walkAuditReportAndClose() {

@@ -25,7 +25,9 @@
 #include "win/resources.h"
 
 #include <QCalendarWidget>
+#include <QChart>
 #include <QDateEdit>
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -621,17 +623,25 @@ private slots:
         QCOMPARE(int(FForm->Report->Offset), 0);
     }
 
-    // The pickers write days in the short-date setting's form, and the
-    // chart's time labels put day and month in its order.
+    // Every date of the window reads as the pickers write it, in the
+    // short-date setting's form: the summary, a refusal and the chart's
+    // time labels, which put day and month in its order and between its
+    // separator.
     void datesFollowTheShortDateSetting_data() {
         QTest::addColumn<QByteArray>("shortDate");
         QTest::addColumn<QString>("axis");
-        QTest::newRow("month first") << QByteArray("M/d/yyyy") << "M/d hh:mm";
-        QTest::newRow("day first") << QByteArray("dd.MM.yyyy") << "d/M hh:mm";
+        QTest::addColumn<QString>("axisShown");
+        QTest::newRow("month first") << QByteArray("M/d/yyyy") << "M/d hh:mm"
+                                     << "M/d hh:mm";
+        QTest::newRow("day first") << QByteArray("dd.MM.yyyy") << "d/M hh:mm"
+                                   << "d.M hh:mm";
+        QTest::newRow("year first") << QByteArray("yyyy-MM-dd") << "M/d hh:mm"
+                                    << "M-d hh:mm";
     }
     void datesFollowTheShortDateSetting() {
         QFETCH(QByteArray, shortDate);
         QFETCH(QString, axis);
+        QFETCH(QString, axisShown);
         char previous[80] = {};
         win::GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous,
                             sizeof previous);
@@ -645,11 +655,23 @@ private slots:
         const std::string fromWritten = vcl::DateToStr(fetch - 30);
         const std::string toWritten = vcl::DateToStr(fetch);
         const std::string labels = Chart()->BottomAxis()->DateTimeFormat();
+        Chart()->Refresh();
+        auto* qtAxis =
+            qobject_cast<QDateTimeAxis*>(Chart()->QtChart()->axes(Qt::Horizontal).value(0));
+        const QString labelsShown = qtAxis ? qtAxis->format() : QString();
+        const std::string summary = Control<vcl::TMemo>("MemoSummary")->Lines()->Text();
+        TypeDay(To(), std::trunc(fetch) + 1);
         win::SetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_SSHORTDATE, previous);
 
         QCOMPARE(to, toWritten);
         QCOMPARE(from, fromWritten);
         QCOMPARE(QString::fromStdString(labels), axis);
+        QCOMPARE(labelsShown, axisShown);
+        // The period runs from the first picker's day to the second's.
+        QVERIFY2(summary.find(from + "  ") != std::string::npos, summary.c_str());
+        QVERIFY2(summary.find(to + "  ") != std::string::npos, summary.c_str());
+        QCOMPARE(FEnv->Messages.size(), std::size_t(1));
+        QCOMPARE(FEnv->Messages[0], vcl::Format(LoadText(txEndAfterNewestData), {to}));
     }
 
     void calendarValidatesOnceAfterClosing() {
