@@ -75,6 +75,7 @@ private slots:
     void createReportStartsTheWizardOnTheSelection();
     void drawsOverLimitRedAndBitmapsTransparent();
     void printsHeaderFirstAndGroupsAfterEmptyLine();
+    void printedColumnsLineUp();
     void cancelledPrintPrintsNothing();
 
 private:
@@ -355,6 +356,35 @@ void TestAudit::printsHeaderFirstAndGroupsAfterEmptyLine() {
     QCOMPARE(texts, expected);
     QVERIFY(texts[1].startsWith("(") && texts[1].endsWith(")"));
     QCOMPARE(grid->RowCount(), 5);
+}
+
+void TestAudit::printedColumnsLineUp() {
+    FRun->Add(kWidgetLab, 1, 2);
+    FRun->Add(kToolAcme, 13, 400);
+    TFormAudit* audit = MakeAudit();
+    QTemporaryDir dir;
+    vcl::TPrinter* printer = vcl::Printer();
+    printer->SetOutputFileName(dir.filePath("audit.pdf").toStdString());
+    std::vector<std::string> lines;
+    printer->OnPrintText = [&](int, int, int, const std::string& text) { lines.push_back(text); };
+    vcl::SetDialogAnswerer([](vcl::TCommonDialog&) { return true; });
+    audit->PrintAudit();
+    printer->OnPrintText = nullptr;
+    printer->SetOutputFileName({});
+
+    // The table's lines, from the header: each column starts as far to the
+    // right in every line, in the font printed with.
+    const std::vector<std::string> table(lines.begin() + 4, lines.end());
+    // Where the cells after the first start in the line format's padding.
+    const std::size_t cells[] = {41, 52, 63, 73};
+    for (std::size_t cell : cells) {
+        QStringList widths;
+        for (const std::string& line : table)
+            if (!line.empty())
+                widths << QString::number(printer->Canvas()->TextWidth(line.substr(0, cell)));
+        widths.removeDuplicates();
+        QVERIFY2(widths.size() == 1, qPrintable(widths.join(' ')));
+    }
 }
 
 void TestAudit::cancelledPrintPrintsNothing() {
