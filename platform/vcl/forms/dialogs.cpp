@@ -19,6 +19,7 @@
 #include <QThread>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace vcl {
 
@@ -107,21 +108,31 @@ bool TOpenDialog::Execute() {
 
 namespace {
 
+// The paper and orientation the user chose in a print dialog of this run.
+std::optional<QPageLayout>& chosenPageLayout() {
+    static std::optional<QPageLayout> chosen;
+    return chosen;
+}
+
 // Qt's page tab (the print dialog's Properties) starts from the printer's
 // default paper every time it is made, and is made at the latest when the
 // dialog is accepted. So that the paper and orientation chosen last stay
 // for the next print, the tab shows them when it is opened, and a print
-// without opening it keeps them.
+// without opening it keeps them; until the user chooses, the printer's
+// default paper stands.
 class KeepPageLayout : public QObject {
 public:
     explicit KeepPageLayout(QPrinter* printer, QDialog* dialog)
-        : FPrinter(printer), FDialog(dialog), FKept(printer->pageLayout()) {
+        : FPrinter(printer), FDialog(dialog) {
         QApplication::instance()->installEventFilter(this);
     }
     // After the dialog was accepted.
     void Accepted() {
-        if (!FTabShown)
-            FPrinter->setPageLayout(FKept);
+        std::optional<QPageLayout>& chosen = chosenPageLayout();
+        if (FTabShown)
+            chosen = FPrinter->pageLayout();
+        else if (chosen)
+            FPrinter->setPageLayout(*chosen);
     }
 
 protected:
@@ -130,12 +141,15 @@ protected:
         if (event->type() != QEvent::Show || !tab || tab->parent() != FDialog || FTabShown)
             return false;
         FTabShown = true;
+        const std::optional<QPageLayout>& chosen = chosenPageLayout();
+        if (!chosen)
+            return false;
         if (auto* size = tab->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
-            const int kept = size->findText(FKept.pageSize().name());
+            const int kept = size->findText(chosen->pageSize().name());
             if (kept >= 0)
                 size->setCurrentIndex(kept);
         }
-        const bool landscape = FKept.orientation() == QPageLayout::Landscape;
+        const bool landscape = chosen->orientation() == QPageLayout::Landscape;
         auto* orientation = tab->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape")
                                                                     : QStringLiteral("portrait"));
         if (orientation && !orientation->isChecked())
@@ -146,7 +160,6 @@ protected:
 private:
     QPrinter* FPrinter;
     QDialog* FDialog;
-    QPageLayout FKept;
     bool FTabShown = false;
 };
 
@@ -158,6 +171,9 @@ bool TPrintDialog::Execute() {
     if (const TDialogAnswerer& answer = dialogAnswerer()) {
         accepted = answer(*this);
     } else {
+        // The dialog shows the printer's copies and collation as it is made.
+        printer->Device()->setFromTo(FromPage, ToPage);
+        printer->Device()->setCollateCopies(Collate);
         QPrintDialog dialog(printer->Device(), QApplication::activeWindow());
         KeepPageLayout keep(printer->Device(), &dialog);
         // Collate offers the choice of copy order; page size shows the
@@ -174,8 +190,6 @@ bool TPrintDialog::Execute() {
             dialog.setMinMax(MinPage, MaxPage);
         if (PrintRange == TPrintRange::prPageNums)
             dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-        printer->Device()->setFromTo(FromPage, ToPage);
-        printer->Device()->setCollateCopies(Collate);
         accepted = dialog.exec() == QDialog::Accepted;
         if (accepted) {
             keep.Accepted();
