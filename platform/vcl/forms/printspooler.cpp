@@ -49,9 +49,12 @@ std::string SpoolToPrintService(const TSpoolJob& job) {
     if (id > 0)
         return {};
     // Read before the next request of the service replaces it.
+    const bool unreachable = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
     std::string reason = FromService(cupsLastErrorString());
     if (reason.empty())
         reason = "the print service gave no reason";
+    if (unreachable)
+        return "the print service cannot be reached (" + reason + ")";
     const std::string message = RefusingPrinterMessage(printer);
     if (!message.empty() && reason.find(message) == std::string::npos)
         reason += " (" + message + ")";
