@@ -2,8 +2,9 @@
 #
 # One Qt Test executable per unit. Each test runs offscreen, with its own
 # configuration folder, emptied before every run, so that the registry hive
-# of one test (or of an earlier run) never leaks into another, and with the
-# code page given in ENV (1252 unless told).
+# of one test (or of an earlier run) never leaks into another, with no print
+# service (the machine's printers never show), and with the code page given
+# in ENV (1252 unless told).
 function(kls_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,6 +26,6 @@ function(_kls_register_test executable name env)
     COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && shift && exec \"$@\""
             kls-test "${_home}" $<TARGET_FILE:${executable}>)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home};KLS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;${env}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home};CUPS_SERVER=${_home}/no-print-service;KLS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;${env}"
     TIMEOUT 120)
 endfunction()

@@ -14,6 +14,7 @@
 #include "vcl/datetime.h"
 #include "vcl/format.h"
 #include "vcl/forms/dialogs.h"
+#include "vcl/forms/graphics.h"
 #include "vcl/forms/grids.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/printers.h"
@@ -237,7 +238,11 @@ void TFormAudit::PrintAudit() {
                               {FGrid->Cells(0, row), FGrid->Cells(1, row), FGrid->Cells(2, row),
                                FGrid->Cells(3, row), FGrid->Cells(4, row)}));
     }
-    PrintStrings(*FGrid->Font(), lines);
+    // The grid's font at a fixed pitch, in which the padded cells line up.
+    vcl::TFont font;
+    font.Assign(*FGrid->Font());
+    font.SetName(vcl::FixedPitchFontName());
+    PrintStrings(font, lines);
 }
 
 void TFormAudit::StringGridProductsDrawCell(vcl::TObject*, int ACol, int ARow, vcl::TRect Rect,

@@ -648,18 +648,14 @@ bool TWinControl::WidgetEvent(QEvent* event) {
             if (key == 0)
                 return true;
         }
-        // Delete edits the text but types no character. A double-byte
-        // character reaches the handler byte by byte.
-        if (OnKeyPress && !e->text().isEmpty() && e->key() != Qt::Key_Delete) {
+        // Delete edits the text but types no character, and a key held
+        // with Ctrl (select all, copy, paste, undo) is a command; Ctrl with
+        // Alt is how some keyboards type a character.
+        const bool command =
+            (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+        if (OnKeyPress && !e->text().isEmpty() && e->key() != Qt::Key_Delete && !command) {
             const std::string bytes = win::FromQString(e->text());
-            TKeyPressEvent handler = OnKeyPress;
-            std::string typed;
-            for (char byte : bytes) {
-                char key = byte;
-                handler(this, key);
-                if (key != 0)
-                    typed.push_back(key);
-            }
+            const std::string typed = KeyPressText(bytes);
             if (typed.empty())
                 return true;
             if (typed != bytes) {
@@ -695,6 +691,20 @@ bool TWinControl::WidgetEvent(QEvent* event) {
         break;
     }
     return TControl::WidgetEvent(event);
+}
+
+std::string TWinControl::KeyPressText(const std::string& bytes) {
+    if (!OnKeyPress)
+        return bytes;
+    TKeyPressEvent handler = OnKeyPress;
+    std::string typed;
+    for (char byte : bytes) {
+        char key = byte;
+        handler(this, key);
+        if (key != 0)
+            typed.push_back(key);
+    }
+    return typed;
 }
 
 // --- TCustomControl --------------------------------------------------------

@@ -201,6 +201,10 @@ protected:
     // A child control came or went (notebooks keep their pages this way).
     virtual void ControlInserted(TControl* control) {}
     virtual void ControlRemoved(TControl* control) {}
+    // Typed text as the key-press handler lets it in: each byte in turn
+    // (a double-byte character byte by byte), as changed, without the ones
+    // it drops. Text pasted into a control goes through here as typed.
+    std::string KeyPressText(const std::string& bytes);
     // The widget that gets the keyboard focus (an inner one for compound controls).
     virtual QWidget* FocusWidget() const { return Widget(); }
     // A dialog key (Tab, Enter, Escape) that the control takes itself

@@ -8,14 +8,18 @@
 #include "win/messages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QThread>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace vcl {
 
@@ -102,14 +106,81 @@ bool TOpenDialog::Execute() {
     return accepted;
 }
 
+namespace {
+
+// The paper and orientation the user chose in a print dialog of this run.
+std::optional<QPageLayout>& chosenPageLayout() {
+    static std::optional<QPageLayout> chosen;
+    return chosen;
+}
+
+// Qt's page tab (the print dialog's Properties) starts from the printer's
+// default paper every time it is made, and is made at the latest when the
+// dialog is accepted. So that the paper and orientation chosen last stay
+// for the next print, the tab shows them when it is opened, and a print
+// without opening it keeps them; until the user chooses, the printer's
+// default paper stands.
+class KeepPageLayout : public QObject {
+public:
+    explicit KeepPageLayout(QPrinter* printer, QDialog* dialog)
+        : FPrinter(printer), FDialog(dialog) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    // After the dialog was accepted.
+    void Accepted() {
+        std::optional<QPageLayout>& chosen = chosenPageLayout();
+        if (FTabShown)
+            chosen = FPrinter->pageLayout();
+        else if (chosen)
+            FPrinter->setPageLayout(*chosen);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* tab = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || !tab || tab->parent() != FDialog || FTabShown)
+            return false;
+        FTabShown = true;
+        const std::optional<QPageLayout>& chosen = chosenPageLayout();
+        if (!chosen)
+            return false;
+        if (auto* size = tab->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+            const int kept = size->findText(chosen->pageSize().name());
+            if (kept >= 0)
+                size->setCurrentIndex(kept);
+        }
+        const bool landscape = chosen->orientation() == QPageLayout::Landscape;
+        auto* orientation = tab->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape")
+                                                                    : QStringLiteral("portrait"));
+        if (orientation && !orientation->isChecked())
+            orientation->click();
+        return false;
+    }
+
+private:
+    QPrinter* FPrinter;
+    QDialog* FDialog;
+    bool FTabShown = false;
+};
+
+} // namespace
+
 bool TPrintDialog::Execute() {
     TPrinter* printer = Printer();
     bool accepted = false;
     if (const TDialogAnswerer& answer = dialogAnswerer()) {
         accepted = answer(*this);
     } else {
+        // The dialog shows the printer's copies and collation as it is made.
+        printer->Device()->setFromTo(FromPage, ToPage);
+        printer->Device()->setCollateCopies(Collate);
         QPrintDialog dialog(printer->Device(), QApplication::activeWindow());
-        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+        KeepPageLayout keep(printer->Device(), &dialog);
+        // Collate offers the choice of copy order; page size shows the
+        // printer's properties with the paper and orientation.
+        QAbstractPrintDialog::PrintDialogOptions options =
+            QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
+            QAbstractPrintDialog::PrintShowPageSize;
         if (Options & poPageNums)
             options |= QAbstractPrintDialog::PrintPageRange;
         if (Options & poSelection)
@@ -119,10 +190,11 @@ bool TPrintDialog::Execute() {
             dialog.setMinMax(MinPage, MaxPage);
         if (PrintRange == TPrintRange::prPageNums)
             dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-        printer->Device()->setFromTo(FromPage, ToPage);
-        printer->Device()->setCollateCopies(Collate);
         accepted = dialog.exec() == QDialog::Accepted;
         if (accepted) {
+            keep.Accepted();
+            if (!printer->PrintsToFile())
+                printer->SetPrinterName(win::FromQString(printer->Device()->printerName()));
             // Qt reports pages 0 to 0 for "all pages"; the page numbers the
             // caller preset stand unless the user chose a range.
             if (dialog.printRange() == QAbstractPrintDialog::PageRange) {

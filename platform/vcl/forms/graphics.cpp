@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -59,6 +60,10 @@ int ScreenPixelsPerInch() {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             return qRound(screen->logicalDotsPerInchY());
     return 96;
+}
+
+std::string FixedPitchFontName() {
+    return win::FromQString(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
 
 // --- TFont -----------------------------------------------------------------

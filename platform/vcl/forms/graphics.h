@@ -27,6 +27,10 @@ KLSVCLFORMS_EXPORT TColor QColorToColor(const QColor& color);
 // The pixels per inch of the screen, which new fonts start with.
 KLSVCLFORMS_EXPORT int ScreenPixelsPerInch();
 
+// The name of the system's fixed-pitch font, in which text padded into
+// columns lines up.
+KLSVCLFORMS_EXPORT std::string FixedPitchFontName();
+
 class KLSVCLFORMS_EXPORT TFont : public TPersistent {
     VCL_CLASS(TFont, TPersistent)
 public:

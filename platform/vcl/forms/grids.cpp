@@ -84,6 +84,121 @@ private:
     TStringGrid* FGrid;
 };
 
+namespace {
+
+QTableView* ViewOf(const TStringGrid* grid) {
+    return static_cast<QTableView*>(grid->Widget());
+}
+
+// The left edge of a fixed column, from the grid's left edge.
+int FixedColLeft(const TStringGrid* grid, int col) {
+    int left = 0;
+    for (int c = 0; c < col; ++c)
+        left += grid->ColWidths(c);
+    return left;
+}
+
+// Paints one fixed cell into `area` (the cell with its grid lines) as the
+// table paints the others: through the grid's delegate, lines right and
+// below.
+void PaintFixedCell(const TStringGrid* grid, QPainter* painter, const QRect& area, int col,
+                    int row) {
+    QTableView* view = ViewOf(grid);
+    const int line = view->showGrid() ? 1 : 0;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.state = QStyle::State_Enabled;
+    option.rect = area.adjusted(0, 0, -line, -line);
+    view->itemDelegate()->paint(painter, option, view->model()->index(row, col));
+    if (!line)
+        return;
+    const QColor color = QColor::fromRgba(
+        static_cast<QRgb>(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    painter->save();
+    painter->setPen(QPen(color, 1, view->gridStyle()));
+    painter->drawLine(area.right(), area.top(), area.right(), area.bottom());
+    painter->drawLine(area.left(), area.bottom(), area.right(), area.bottom());
+    painter->restore();
+}
+
+// The fixed rows (the table's top header) or the fixed columns (its left
+// header): they stay in view while the other cells scroll below or beside
+// them. A section is one column (or row) of the grid and shows its fixed
+// cells.
+class FixedCells : public QHeaderView {
+public:
+    FixedCells(Qt::Orientation orientation, TStringGrid* grid, QWidget* parent)
+        : QHeaderView(orientation, parent), FGrid(grid) {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        if (orientation() == Qt::Horizontal) {
+            const int height = FGrid->DefaultRowHeight();
+            for (int row = 0; row < FGrid->FixedRows(); ++row)
+                PaintFixedCell(FGrid, painter,
+                               QRect(rect.left(), row * height, rect.width(), height), section,
+                               row);
+        } else {
+            for (int col = 0; col < FGrid->FixedCols(); ++col)
+                PaintFixedCell(FGrid, painter,
+                               QRect(FixedColLeft(FGrid, col), rect.top(), FGrid->ColWidths(col),
+                                     rect.height()),
+                               col, section);
+        }
+    }
+
+private:
+    TStringGrid* FGrid;
+};
+
+// The cells that are in a fixed row and a fixed column, over the corner
+// where the two headers meet.
+class FixedCorner : public QWidget {
+public:
+    FixedCorner(TStringGrid* grid, QWidget* parent) : QWidget(parent), FGrid(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int height = FGrid->DefaultRowHeight();
+        for (int row = 0; row < FGrid->FixedRows(); ++row)
+            for (int col = 0; col < FGrid->FixedCols(); ++col)
+                PaintFixedCell(
+                    FGrid, &painter,
+                    QRect(FixedColLeft(FGrid, col), row * height, FGrid->ColWidths(col), height),
+                    col, row);
+    }
+
+private:
+    TStringGrid* FGrid;
+};
+
+// The table, with the corner of fixed cells laid over its corner button.
+class GridView : public QTableView {
+public:
+    QWidget* Corner = nullptr;
+
+protected:
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        if (!Corner)
+            return;
+        const bool shown = !horizontalHeader()->isHidden() && !verticalHeader()->isHidden();
+        Corner->setVisible(shown);
+        if (shown) {
+            Corner->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
+                                horizontalHeader()->height());
+            Corner->raise();
+        }
+    }
+};
+
+} // namespace
+
 // One row of a grid as a string list.
 class GridRowStrings : public TStrings {
 public:
@@ -112,15 +227,16 @@ private:
 };
 
 TStringGrid::TStringGrid(TComponent* AOwner)
-    : TWinControl(AOwner, new QTableView), FModel(std::make_unique<GridModel>(this)),
+    : TWinControl(AOwner, new GridView), FModel(std::make_unique<GridModel>(this)),
       FCanvas(std::make_unique<TCanvas>()) {
     FPlainMouse = false;
-    QTableView* view = View();
+    auto* view = static_cast<GridView*>(View());
     FCanvas->SetMeasureDevice(view->viewport());
+    view->setHorizontalHeader(new FixedCells(Qt::Horizontal, this, view));
+    view->setVerticalHeader(new FixedCells(Qt::Vertical, this, view));
+    view->Corner = new FixedCorner(this, view);
     view->setModel(FModel.get());
     view->setItemDelegate(new GridDelegate(this, view));
-    view->horizontalHeader()->hide();
-    view->verticalHeader()->hide();
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
@@ -169,9 +285,32 @@ void TStringGrid::Reshape() {
     view->verticalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < FColCount; ++c)
         view->setColumnWidth(c, FColWidths[static_cast<std::size_t>(c)]);
+    ApplyFixed();
     FRow = std::clamp(FRow, std::min(FFixedRows, FRowCount - 1), std::max(0, FRowCount - 1));
     FCol = std::clamp(FCol, std::min(FFixedCols, FColCount - 1), std::max(0, FColCount - 1));
     ApplyCurrent();
+}
+
+void TStringGrid::ApplyFixed() {
+    QTableView* view = View();
+    // The fixed rows and columns are the headers' cells, not the table's;
+    // those the table hides are always the first ones.
+    for (int r = 0; r < FRowCount && (r < FFixedRows || view->isRowHidden(r)); ++r)
+        view->setRowHidden(r, r < FFixedRows);
+    for (int c = 0; c < FColCount && (c < FFixedCols || view->isColumnHidden(c)); ++c)
+        view->setColumnHidden(c, c < FFixedCols);
+    view->horizontalHeader()->setVisible(FFixedRows > 0);
+    view->horizontalHeader()->setFixedHeight(FFixedRows * FDefaultRowHeight);
+    view->verticalHeader()->setVisible(FFixedCols > 0);
+    view->verticalHeader()->setFixedWidth(FixedColLeft(this, FFixedCols));
+    UpdateFixed();
+}
+
+void TStringGrid::UpdateFixed() {
+    auto* view = static_cast<GridView*>(View());
+    view->horizontalHeader()->viewport()->update();
+    view->verticalHeader()->viewport()->update();
+    view->Corner->update();
 }
 
 void TStringGrid::ApplyCurrent() {
@@ -229,6 +368,8 @@ std::string TStringGrid::Cells(int col, int row) const {
 void TStringGrid::SetCells(int col, int row, const std::string& text) {
     CellAt(col, row)->Text = text;
     FModel->CellChanged(col, row);
+    if (row < FFixedRows || col < FFixedCols)
+        UpdateFixed();
 }
 
 TObject* TStringGrid::Objects(int col, int row) const {
@@ -268,6 +409,7 @@ int TStringGrid::TopRow() const {
 void TStringGrid::SetDefaultRowHeight(int height) {
     FDefaultRowHeight = std::max(1, height);
     View()->verticalHeader()->setDefaultSectionSize(FDefaultRowHeight);
+    ApplyFixed();
 }
 
 void TStringGrid::SetDefaultColWidth(int width) {
@@ -275,6 +417,7 @@ void TStringGrid::SetDefaultColWidth(int width) {
     std::fill(FColWidths.begin(), FColWidths.end(), FDefaultColWidth);
     for (int c = 0; c < FColCount; ++c)
         View()->setColumnWidth(c, FDefaultColWidth);
+    ApplyFixed();
 }
 
 int TStringGrid::ColWidths(int col) const {
@@ -286,6 +429,8 @@ void TStringGrid::SetColWidths(int col, int width) {
     CheckCell(col, 0);
     FColWidths[static_cast<std::size_t>(col)] = width;
     View()->setColumnWidth(col, width);
+    if (col < FFixedCols)
+        ApplyFixed();
 }
 
 void TStringGrid::SetFixedColor(TColor color) {
@@ -307,8 +452,17 @@ void TStringGrid::SetOptions(TGridOptions options) {
 }
 
 TRect TStringGrid::CellRect(int col, int row) const {
-    QRect r = View()->visualRect(FModel->index(row, col));
-    return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    CheckCell(col, row);
+    const QTableView* view = View();
+    const QWidget* viewport = view->viewport();
+    const int x = col < FFixedCols ? view->verticalHeader()->x() + FixedColLeft(this, col)
+                                   : viewport->x() + view->columnViewportPosition(col);
+    const int width = col < FFixedCols ? ColWidths(col) : view->columnWidth(col);
+    const int y = row < FFixedRows ? view->horizontalHeader()->y() + row * FDefaultRowHeight
+                                   : viewport->y() + view->rowViewportPosition(row);
+    const int height = row < FFixedRows ? FDefaultRowHeight : view->rowHeight(row);
+    const int line = view->showGrid() ? 1 : 0;
+    return Rect(x, y, x + width - line, y + height - line);
 }
 
 } // namespace vcl

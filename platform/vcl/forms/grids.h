@@ -79,6 +79,8 @@ public:
     void SetOptions(TGridOptions options);
     bool DefaultDrawing() const { return FDefaultDrawing; }
     void SetDefaultDrawing(bool value) { FDefaultDrawing = value; }
+    // In the grid's own coordinates; the fixed rows and columns stay in view
+    // while the other cells scroll.
     TRect CellRect(int col, int row) const;
     TCanvas* Canvas() const { return FCanvas.get(); }
 
@@ -97,6 +99,8 @@ private:
     const TCell* CellAt(int col, int row) const;
     void CheckCell(int col, int row) const;
     void Reshape();
+    void ApplyFixed();
+    void UpdateFixed();
     void ApplyCurrent();
 
     std::unique_ptr<GridModel> FModel;

@@ -81,9 +81,14 @@ public:
             Wake(*last + kPaintInterval);
             return true;
         }
+        if (last == FLastPaint.constEnd())
+            connect(window, &QObject::destroyed, this,
+                    [this, window] { FLastPaint.remove(window); });
         FLastPaint.insert(window, now);
         return false;
     }
+
+    int PacedWindows() const { return int(FLastPaint.size()); }
 
 private:
     struct Show {
@@ -110,7 +115,9 @@ private:
         for (const QPointer<QWidget>& window : held) {
             if (!window)
                 continue;
-            FLastPaint.remove(window.data());
+            // Due: the request posted here passes. The record stays, so
+            // that it still goes when the window does.
+            FLastPaint.insert(window.data(), Now() - kPaintInterval);
             QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest),
                                         Qt::LowEventPriority);
         }
@@ -172,6 +179,11 @@ void ShowSoon(QWidget* widget, std::function<void()> show) {
         pacer->Request(widget, std::move(show));
     else
         show();
+}
+
+int PacedWindows() {
+    PaintPacer* pacer = Pacer();
+    return pacer ? pacer->PacedWindows() : 0;
 }
 
 void CancelShow(QWidget* widget) {

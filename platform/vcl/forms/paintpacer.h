@@ -6,6 +6,8 @@
 // together with the ones after it, and the last one is always painted.
 // Internal to the forms layer.
 
+#include "vcl/forms/export.h"
+
 #include <functional>
 
 class QWidget;
@@ -27,6 +29,10 @@ void ChangeQuietly(QWidget* widget, const std::function<void()>& change);
 // call per widget. Also while queued calls keep the event loop busy, which
 // can hold back Qt's zero-delay timers, such as a list's delayed layout.
 void ShowSoon(QWidget* widget, std::function<void()> show);
+
+// How many windows the pace keeps a last paint for: one for each window that
+// has painted and is not yet destroyed.
+KLSVCLFORMS_EXPORT int PacedWindows();
 
 // Drops the widget's pending call; its destructor calls this, since the call
 // may run while the widget is half destroyed.

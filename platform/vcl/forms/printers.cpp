@@ -1,11 +1,15 @@
 #include "vcl/forms/printers.h"
 
+#include "vcl/forms/printspooler.h"
 #include "win/codepage.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <cstdlib>
 
 namespace vcl {
@@ -20,9 +24,69 @@ void EndOutput(std::unique_ptr<QPainter>& painter) {
         throw EPrinter("The printer did not take the job");
 }
 
+TJobSpooler& jobSpooler() {
+    static TJobSpooler spooler;
+    return spooler;
+}
+
+// Where Qt's print dialog keeps the job options it chose for the print
+// system (page set, pages per sheet, the printer's own options), as name
+// and value in turn.
+constexpr auto kDialogJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The options a job to a printer goes with. The job states its paper and
+// orientation: a job without an orientation of its own is turned by a
+// queue whose default is landscape, which prints a portrait page upside
+// down.
+std::vector<std::pair<std::string, std::string>> SpoolOptions(QPrinter& printer) {
+    std::vector<std::pair<std::string, std::string>> options;
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        const QStringList chosen =
+            printer.printEngine()->property(kDialogJobOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+            options.emplace_back(chosen[i].toStdString(), chosen[i + 1].toStdString());
+    }
+    const QPageLayout layout = printer.pageLayout();
+    const bool landscape = layout.orientation() == QPageLayout::Landscape;
+    std::vector<std::pair<std::string, std::string>> own{
+        {"media", layout.pageSize().key().toStdString()},
+        {"orientation-requested", landscape ? "4" : "3"},
+    };
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        own.emplace_back("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        own.emplace_back("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        own.emplace_back("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        own.emplace_back("sides", "two-sided-short-edge");
+        break;
+    }
+    if (printer.copyCount() > 1) {
+        own.emplace_back("copies", std::to_string(printer.copyCount()));
+        own.emplace_back("collate", printer.collateCopies() ? "true" : "false");
+    }
+    // The job's own options stand over the dialog's of the same name.
+    for (const auto& option : own) {
+        std::erase_if(options, [&](const auto& o) { return o.first == option.first; });
+        options.push_back(option);
+    }
+    return options;
+}
+
 } // namespace
 
 EPrinter::~EPrinter() = default;
+
+TJobSpooler SetJobSpooler(TJobSpooler spooler) {
+    TJobSpooler previous = std::move(jobSpooler());
+    jobSpooler() = std::move(spooler);
+    return previous;
+}
 
 TPrinter::TPrinter()
     : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
@@ -30,6 +94,7 @@ TPrinter::TPrinter()
     FPrinter->setResolution(600);
     FPrinter->setFullPage(true);
     FPrinter->setPageSize(QPageSize(QPageSize::Letter));
+    FPrinterName = win::FromQString(FPrinter->printerName());
     if (const char* pdf = std::getenv("KLS_PRINT_TO_PDF"); pdf && *pdf)
         SetOutputFileName(pdf);
     FCanvas->SetMeasureDevice(FPrinter.get());
@@ -57,14 +122,18 @@ void TPrinter::SetOutputFileName(const std::string& fileName) {
     }
 }
 
+QPrinter* TPrinter::Target() const {
+    return FJob ? FJob.get() : FPrinter.get();
+}
+
 int TPrinter::PageWidth() const {
-    return FPrinter->width();
+    return Target()->width();
 }
 int TPrinter::PageHeight() const {
-    return FPrinter->height();
+    return Target()->height();
 }
 int TPrinter::Resolution() const {
-    return FPrinter->resolution();
+    return Target()->resolution();
 }
 int TPrinter::Copies() const {
     return FPrinter->copyCount();
@@ -85,10 +154,14 @@ void TPrinter::BeginDoc() {
         if (!FPrinter->newPage())
             throw EPrinter("Printer cannot start a new page");
     } else {
-        FPrinter->setDocName(win::ToQString(FTitle));
+        if (!PrintsToFile())
+            StartSpoolJob();
+        Target()->setDocName(win::ToQString(FTitle));
         FPainter = std::make_unique<QPainter>();
-        if (!FPainter->begin(FPrinter.get())) {
+        if (!FPainter->begin(Target())) {
             FPainter.reset();
+            FJob.reset();
+            FJobFile.reset();
             throw EPrinter("Printer selected is not valid");
         }
     }
@@ -101,10 +174,39 @@ void TPrinter::BeginDoc() {
     FCanvas->SetPainter(FPainter.get());
 }
 
+void TPrinter::StartSpoolJob() {
+    FJobFile =
+        std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/klsprint-XXXXXX.pdf"));
+    if (!FJobFile->open()) {
+        FJobFile.reset();
+        throw EPrinter("Printer selected is not valid");
+    }
+    FJobFile->close();
+    FJob = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FJob->setOutputFormat(QPrinter::PdfFormat);
+    FJob->setOutputFileName(FJobFile->fileName());
+    FJob->setResolution(FPrinter->resolution());
+    FJob->setPageLayout(FPrinter->pageLayout());
+    FJob->setFullPage(true);
+    FJob->setColorMode(FPrinter->colorMode());
+}
+
+void TPrinter::SpoolJob() {
+    std::unique_ptr<QPrinter> job = std::move(FJob);
+    std::unique_ptr<QTemporaryFile> file = std::move(FJobFile);
+    EndOutput(FPainter);
+    TSpoolJob spool{FPrinterName, FTitle, win::FromQString(file->fileName()),
+                    SpoolOptions(*FPrinter)};
+    const TJobSpooler& spooler = jobSpooler();
+    const std::string refusal = spooler ? spooler(spool) : SpoolToPrintService(spool);
+    if (!refusal.empty())
+        throw EPrinter("The printer \"" + FPrinterName + "\" did not take the job: " + refusal);
+}
+
 void TPrinter::NewPage() {
     if (!FPrinting)
         throw EPrinter("Printer is not currently printing");
-    if (!FPrinter->newPage())
+    if (!Target()->newPage())
         throw EPrinter("Printer cannot start a new page");
     ++FPageNumber;
 }
@@ -115,9 +217,10 @@ void TPrinter::EndDoc() {
     FCanvas->SetPainter(nullptr);
     FPrinting = false;
     FPainter->restore();
-    if (FInJobs && PrintsToFile())
-        return;
-    EndOutput(FPainter);
+    if (FJob)
+        SpoolJob();
+    else if (!FInJobs)
+        EndOutput(FPainter);
 }
 
 void TPrinter::BeginJobs() {
@@ -138,9 +241,11 @@ void TPrinter::Abort() {
         throw EPrinter("Printer is not currently printing");
     FCanvas->SetPainter(nullptr);
     FPainter->restore();
-    FPrinter->abort();
+    Target()->abort();
     FPainter->end();
     FPainter.reset();
+    FJob.reset();
+    FJobFile.reset();
     FPrinting = false;
     FAborted = true;
 }

@@ -10,10 +10,29 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QPrinter;
+class QTemporaryFile;
 
 namespace vcl {
+
+// A job for a printer as the print system takes it: its pages as a PDF
+// file, and the job's options for the print system (paper, orientation,
+// sides, copies and what the print dialog chose besides).
+struct TSpoolJob {
+    std::string Printer;
+    std::string Title;
+    std::string FileName;
+    std::vector<std::pair<std::string, std::string>> Options;
+};
+// Hands a job to the print system: returns an empty text when it took the
+// job, else why it did not.
+using TJobSpooler = std::function<std::string(const TSpoolJob& job)>;
+// Installs a spooler in place of the system's print service (tests; an
+// empty one restores the service); returns the previous one.
+KLSVCLFORMS_EXPORT TJobSpooler SetJobSpooler(TJobSpooler spooler);
 
 class KLSVCLFORMS_EXPORT EPrinter : public Exception {
 public:
@@ -30,7 +49,9 @@ public:
     void SetTitle(const std::string& title) { FTitle = title; }
     // Starts a job; raises EPrinter when the printer cannot start one.
     void BeginDoc();
-    // Ends the job and sends its pages; raises EPrinter when that fails.
+    // Ends the job and sends its pages; raises EPrinter when that fails, or
+    // when the printer's print system does not take the job (naming the
+    // printer and the reason).
     void EndDoc();
     void NewPage();
     // Drops the job under way.
@@ -54,10 +75,17 @@ public:
     int Copies() const;
     void SetCopies(int copies);
 
+    // The printer's settings as the print dialog edits them (printer,
+    // paper, orientation, copies); a job to a printer is drawn on a PDF
+    // device of its own with the same page.
     QPrinter* Device() const { return FPrinter.get(); }
     // The jobs go to a file: the one set below, or one chosen in the print
     // dialog.
     bool PrintsToFile() const;
+    // The printer that jobs not printed to a file go to: the system's
+    // default one, or the one chosen in the print dialog.
+    const std::string& PrinterName() const { return FPrinterName; }
+    void SetPrinterName(const std::string& name) { FPrinterName = name; }
 
     // Jobs go to this PDF file instead of a printer (tests, or the
     // environment variable KLS_PRINT_TO_PDF); empty: the system's printer.
@@ -66,7 +94,17 @@ public:
     std::function<void(int page, int x, int y, const std::string& text)> OnPrintText;
 
 private:
+    // The device being drawn on: the job's own, else the settings' one.
+    QPrinter* Target() const;
+    void StartSpoolJob();
+    // Sends the job drawn to the printer and drops its file.
+    void SpoolJob();
+
     std::unique_ptr<QPrinter> FPrinter;
+    // A job to a printer: its PDF device and file, while it is drawn.
+    std::unique_ptr<QPrinter> FJob;
+    std::unique_ptr<QTemporaryFile> FJobFile;
+    std::string FPrinterName;
     std::unique_ptr<class QPainter> FPainter;
     std::unique_ptr<TCanvas> FCanvas;
     std::string FTitle;

@@ -8,12 +8,15 @@
 #include "win/codepage.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -142,8 +145,52 @@ void TLabel::SetTransparent(bool value) {
 
 // --- TEdit -----------------------------------------------------------------
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new QLineEdit) {
+namespace {
+
+// A line edit that lets pasted text in as its control lets typed text in:
+// through the key-press handler.
+class EditLine : public QLineEdit {
+public:
+    std::function<QString(const QString&)> AsTyped;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+            InsertAsTyped(QGuiApplication::clipboard()->text());
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction* action : menu->actions()) {
+            // The menu's Paste is connected to paste(), by name or by
+            // pointer as Qt's version has it; ours takes its place.
+            const bool byName = disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+            const bool byPointer = disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+            if (byName || byPointer)
+                connect(action, &QAction::triggered, this,
+                        [this] { InsertAsTyped(QGuiApplication::clipboard()->text()); });
+        }
+        menu->popup(event->globalPos());
+    }
+
+private:
+    void InsertAsTyped(const QString& text) {
+        const QString typed = AsTyped ? AsTyped(text) : text;
+        if (!typed.isEmpty() || hasSelectedText())
+            insert(typed);
+    }
+};
+
+} // namespace
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, new EditLine) {
     FPlainMouse = false;
+    static_cast<EditLine*>(Edit())->AsTyped = [this](const QString& text) {
+        return OnKeyPress ? win::ToQString(KeyPressText(win::FromQString(text))) : text;
+    };
     QObject::connect(Edit(), &QLineEdit::textChanged, Edit(), [this](const QString& text) {
         if (!FSettingText && FMaxLength > 0 &&
             static_cast<int>(win::FromQString(text).size()) > FMaxLength) {

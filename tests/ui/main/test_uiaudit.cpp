@@ -94,6 +94,7 @@ private slots:
     void printsHeaderFirstAndGroupsAfterEmptyLine();
     void datesFollowTheShortDateSetting_data();
     void datesFollowTheShortDateSetting();
+    void printedColumnsLineUp();
     void cancelledPrintPrintsNothing();
 
 private:
@@ -393,6 +394,35 @@ void TestAudit::datesFollowTheShortDateSetting() {
     const QStringList texts = PrintedTexts(audit, dir.filePath("audit.pdf"));
     QVERIFY(texts.size() > 1);
     QVERIFY2(texts[1].startsWith("(" + today + "  "), qPrintable(texts[1]));
+}
+
+void TestAudit::printedColumnsLineUp() {
+    FRun->Add(kWidgetLab, 1, 2);
+    FRun->Add(kToolAcme, 13, 400);
+    TFormAudit* audit = MakeAudit();
+    QTemporaryDir dir;
+    vcl::TPrinter* printer = vcl::Printer();
+    printer->SetOutputFileName(dir.filePath("audit.pdf").toStdString());
+    std::vector<std::string> lines;
+    printer->OnPrintText = [&](int, int, int, const std::string& text) { lines.push_back(text); };
+    vcl::SetDialogAnswerer([](vcl::TCommonDialog&) { return true; });
+    audit->PrintAudit();
+    printer->OnPrintText = nullptr;
+    printer->SetOutputFileName({});
+
+    // The table's lines, from the header: each column starts as far to the
+    // right in every line, in the font printed with.
+    const std::vector<std::string> table(lines.begin() + 4, lines.end());
+    // Where the cells after the first start in the line format's padding.
+    const std::size_t cells[] = {41, 52, 63, 73};
+    for (std::size_t cell : cells) {
+        QStringList widths;
+        for (const std::string& line : table)
+            if (!line.empty())
+                widths << QString::number(printer->Canvas()->TextWidth(line.substr(0, cell)));
+        widths.removeDuplicates();
+        QVERIFY2(widths.size() == 1, qPrintable(widths.join(' ')));
+    }
 }
 
 void TestAudit::cancelledPrintPrintsNothing() {

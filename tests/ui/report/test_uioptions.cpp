@@ -6,9 +6,14 @@
 #include "vcl/forms/comctrls.h"
 #include "vcl/forms/layout.h"
 #include "vcl/forms/stdctrls.h"
+#include "win/codepage.h"
 #include "win/messagebox.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +135,88 @@ private slots:
             QCOMPARE(Edit()->GetText(), std::to_string(UpDown()->Min()));
         });
         QCOMPARE(FBeeps, 1); // the clamp's
+    }
+
+    // Keys held with Ctrl are the field's editing commands, not typed
+    // characters: the digit filter lets them through. Text pasted in is
+    // filtered as typed text is.
+    void editingCommandsPassTheDigitFilter_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("select all, then type") << "select all"
+                                               << ""
+                                               << "50" << 0;
+        QTest::newRow("cut, then paste twice") << "cut"
+                                               << ""
+                                               << "500500" << 0;
+        QTest::newRow("copy, then paste at the end") << "copy"
+                                                     << ""
+                                                     << "500500" << 0;
+        QTest::newRow("undo what was typed") << "undo"
+                                             << ""
+                                             << "500" << 0;
+        QTest::newRow("paste with Ctrl+V") << "paste"
+                                           << "1a2-3"
+                                           << "123" << 2;
+        QTest::newRow("paste from the menu") << "menu paste"
+                                             << "4 5x6"
+                                             << "456" << 2;
+    }
+    void editingCommandsPassTheDigitFilter() {
+        QFETCH(QString, command);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, text);
+        QFETCH(int, beeps);
+        QGuiApplication::clipboard()->setText(clipboard);
+        const auto ctrl = [this](Qt::Key key) {
+            QTest::keyClick(EditLine(), key, Qt::ControlModifier);
+        };
+        Run(vcl::mrCancel, [&] {
+            Edit()->SetFocus();
+            QTRY_VERIFY(Edit()->Focused());
+            QCOMPARE(Edit()->GetText(), std::string("500"));
+            if (command == "select all") {
+                ctrl(Qt::Key_A);
+                QTest::keyClicks(EditLine(), "50");
+            } else if (command == "cut") {
+                ctrl(Qt::Key_A);
+                ctrl(Qt::Key_X);
+                QCOMPARE(Edit()->GetText(), std::string());
+                ctrl(Qt::Key_V);
+                ctrl(Qt::Key_V);
+            } else if (command == "copy") {
+                ctrl(Qt::Key_A);
+                ctrl(Qt::Key_C);
+                QTest::keyClick(EditLine(), Qt::Key_End);
+                ctrl(Qt::Key_V);
+            } else if (command == "undo") {
+                QTest::keyClick(EditLine(), Qt::Key_End);
+                QTest::keyClick(EditLine(), Qt::Key_7);
+                QCOMPARE(Edit()->GetText(), std::string("5007"));
+                ctrl(Qt::Key_Z);
+            } else if (command == "paste") {
+                ctrl(Qt::Key_A);
+                ctrl(Qt::Key_V);
+            } else if (command == "menu paste") {
+                Edit()->SelectAll();
+                QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4),
+                                        EditLine()->mapToGlobal(QPoint(4, 4)));
+                QCoreApplication::sendEvent(EditLine(), &click);
+                QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                const QList<QAction*> actions = menu->actions();
+                const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+                    return a->text().startsWith(QStringLiteral("&Paste"));
+                });
+                QVERIFY(paste != actions.end());
+                (*paste)->trigger();
+                menu->close();
+            }
+            QCOMPARE(win::ToQString(Edit()->GetText()), text);
+            QCOMPARE(FBeeps, beeps);
+        });
     }
 
     void leavingTheFieldClampsToTheLimits_data() {

@@ -818,32 +818,79 @@ private slots:
 
     // ---- printing ----
 
-    // Printed to a file, one print command gives one file holding every page
-    // of every job, in the order printed.
-    void printingToAFileKeepsEveryJobInOrder_data() {
+    // The copies come in the order chosen, printed to a file (one print
+    // command gives one file holding every page of every job) or to a
+    // printer (every job on its own).
+    void printingKeepsEveryJobInOrder_data() {
+        QTest::addColumn<bool>("toPrinter");
         QTest::addColumn<bool>("collate");
         QTest::addColumn<QString>("pages");
-        QTest::newRow("collated") << true << "chart summary chart summary";
-        QTest::newRow("not collated") << false << "chart chart summary summary";
+        for (bool toPrinter : {false, true}) {
+            const char* path = toPrinter ? "to a printer, " : "to a file, ";
+            QTest::addRow("%scollated", path) << toPrinter << true << "chart summary chart summary";
+            QTest::addRow("%snot collated", path)
+                << toPrinter << false << "chart chart summary summary";
+        }
     }
-    void printingToAFileKeepsEveryJobInOrder() {
+    void printingKeepsEveryJobInOrder() {
+        QFETCH(bool, toPrinter);
         QFETCH(bool, collate);
         QFETCH(QString, pages);
         Show(HourlyFile(50));
         vcl::TPrinter& printer = *vcl::Printer();
         const std::string pdf = FEnv->Path("both.pdf");
-        printer.SetOutputFileName(pdf);
+        std::vector<QByteArray> jobs;
+        const vcl::TJobSpooler previous = vcl::SetJobSpooler([&](const vcl::TSpoolJob& job) {
+            jobs.push_back(reporttest::ReadFile(job.FileName));
+            return std::string();
+        });
+        if (toPrinter)
+            printer.SetPrinterName("kls-test");
+        else
+            printer.SetOutputFileName(pdf);
         Dialogs dialogs;
         dialogs.Copies = 2;
         dialogs.Collate = collate;
         Control<vcl::TMenuItem>("MenuItemPrintBoth")->Click();
         printer.SetOutputFileName({});
+        vcl::SetJobSpooler(previous);
+        if (!toPrinter)
+            jobs.push_back(reporttest::ReadFile(pdf));
+        QCOMPARE(jobs.size(), std::size_t(toPrinter ? 4 : 1));
         QStringList printed;
         // The chart draws lines; the summary is text alone.
-        for (const QByteArray& page : reporttest::PdfPages(reporttest::ReadFile(pdf)))
-            printed << (page.contains(" l\n") ? "chart" : "summary");
+        for (const QByteArray& job : jobs)
+            for (const QByteArray& page : reporttest::PdfPages(job))
+                printed << (page.contains(" l\n") ? "chart" : "summary");
         QCOMPARE(printed.join(' '), pages);
         QVERIFY(!printer.Printing());
+    }
+
+    // A job the printer does not take ends the printing with the printer's
+    // name and reason; the later copies are not sent.
+    void aRefusedJobEndsThePrinting() {
+        Show(HourlyFile(50));
+        vcl::TPrinter& printer = *vcl::Printer();
+        printer.SetPrinterName("kls-test");
+        int sent = 0;
+        const vcl::TJobSpooler previous = vcl::SetJobSpooler([&](const vcl::TSpoolJob&) {
+            ++sent;
+            return std::string("Destination is not accepting jobs.");
+        });
+        Dialogs dialogs;
+        dialogs.Copies = 2;
+        std::string message;
+        try {
+            FForm->MenuItemPrintBothClick(nullptr);
+        } catch (const vcl::EPrinter& e) {
+            message = e.Message();
+        }
+        vcl::SetJobSpooler(previous);
+        QCOMPARE(sent, 1);
+        QCOMPARE(message, std::string("The printer \"kls-test\" did not take the job: "
+                                      "Destination is not accepting jobs."));
+        QVERIFY(!printer.Printing());
+        QCOMPARE(vcl::Screen()->Cursor(), vcl::crDefault);
     }
 
     void printsTheChosenPages_data() {

@@ -16,9 +16,12 @@
 #include <QDateEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 using namespace vcl;
@@ -290,9 +293,14 @@ private slots:
             control = list;
         } else if (painter == "grid") {
             auto* grid = make<TStringGrid>(w.Form, 8, 8, 300, 120);
-            grid->OnDrawCell = [&](TObject*, int, int row, TRect, TGridDrawState) {
-                if (fail)
-                    throw Exception(row == 0 ? "drawing failed" : "a later cell failed");
+            // The first cell drawn fails one way, every later one another.
+            grid->OnDrawCell = [&, failed = false](TObject*, int, int, TRect,
+                                                   TGridDrawState) mutable {
+                if (!fail)
+                    return;
+                const bool first = !failed;
+                failed = true;
+                throw Exception(first ? "drawing failed" : "a later cell failed");
             };
             control = grid;
         } else {
@@ -405,6 +413,59 @@ private slots:
             std::find_if(drawn.begin(), drawn.end(), [](auto& d) { return d.first == 0; });
         QVERIFY(fixedRow != drawn.end());
         QVERIFY(fixedRow->second & gdFixed);
+    }
+
+    // The fixed row and column stay in view, drawn through the draw-cell
+    // event like the other cells, while the rest scrolls under them.
+    void gridKeepsFixedRowsAndColumnsInView_data() {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<bool>("sideways");
+        QTest::newRow("wheel") << "wheel" << false;
+        QTest::newRow("Ctrl+End") << "Ctrl+End" << true;
+    }
+    void gridKeepsFixedRowsAndColumnsInView() {
+        QFETCH(QString, move);
+        QFETCH(bool, sideways);
+        Window w;
+        auto* grid = make<TStringGrid>(w.Form, 0, 0, 320, 160);
+        grid->SetColCount(12);
+        grid->SetRowCount(10000);
+        QCOMPARE(grid->FixedRows(), 1);
+        QCOMPARE(grid->FixedCols(), 1);
+        std::map<std::pair<int, int>, TRect> drawn;
+        grid->OnDrawCell = [&](TObject*, int col, int row, TRect rect, TGridDrawState state) {
+            if ((row == 0 || col == 0) && (state & gdFixed))
+                drawn[{col, row}] = rect;
+        };
+        w.Show();
+        auto* view = static_cast<QAbstractScrollArea*>(grid->Widget());
+        const TRect corner = grid->CellRect(0, 0);
+        if (move == "wheel") {
+            const QPoint at = view->viewport()->rect().center();
+            QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view->viewport(), &wheel);
+        } else {
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(grid->Row(), 9999);
+        }
+        const int top = grid->TopRow();
+        QVERIFY(top > 1);
+        const int left = view->horizontalScrollBar()->value() + 1;
+        QCOMPARE(left > 1, sideways);
+        drawn.clear();
+        grid->Widget()->grab();
+        // The header's cell above the first column in view, and the fixed
+        // cell left of the first row in view, where they were.
+        QVERIFY(drawn.count({left, 0}));
+        QVERIFY(drawn.count({0, top}));
+        QCOMPARE(grid->CellRect(left, 0).Top, corner.Top);
+        QCOMPARE(grid->CellRect(0, top).Left, corner.Left);
+        QVERIFY(grid->CellRect(left, top).Top >= corner.Bottom);
+        QVERIFY(grid->CellRect(left, top).Left >= corner.Right);
+        QCOMPARE(grid->CellRect(0, 0).Top, corner.Top);
+        QCOMPARE(grid->CellRect(0, 0).Left, corner.Left);
     }
 
     void memoKeepsItsTextByteForByte_data() {

@@ -3,11 +3,17 @@
 #include "vcl/forms/printers.h"
 #include "win/resources.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -267,6 +273,128 @@ private slots:
         QVERIFY(Printer()->Device()->collateCopies());
         Printer()->SetCopies(1);
         Printer()->Device()->setCollateCopies(false);
+    }
+
+    // The real dialog offers the copies' order and the printer's properties,
+    // whose paper and orientation the jobs are printed on, and which stay
+    // for the next print.
+    void realPrintDialogOffersCollateAndPageSetUp() {
+        QPrinter* device = Printer()->Device();
+        const QPageLayout before = device->pageLayout();
+        TPrintDialog dialog(nullptr);
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()));
+            auto* box = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            auto* collate = box->findChild<QCheckBox*>(QStringLiteral("collate"));
+            QVERIFY(collate && !collate->isHidden());
+            collate->setChecked(true);
+            box->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+            auto* properties = box->findChild<QPushButton*>(QStringLiteral("properties"));
+            QVERIFY(properties && !properties->isHidden());
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY(QApplication::activeModalWidget() != box);
+                QWidget* tab = QApplication::activeModalWidget();
+                auto* size = tab->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                size->setCurrentIndex(size->findText(QPageSize(QPageSize::Legal).name()));
+                tab->findChild<QRadioButton*>(QStringLiteral("landscape"))->click();
+                QMetaObject::invokeMethod(tab, "accept");
+            });
+            properties->click();
+            QMetaObject::invokeMethod(box, "accept");
+        });
+        QVERIFY(dialog.Execute());
+        QVERIFY(dialog.Collate);
+        QCOMPARE(dialog.Copies, 2);
+        const auto chosen = [device] {
+            return std::make_pair(device->pageLayout().pageSize().id(),
+                                  device->pageLayout().orientation());
+        };
+        QCOMPARE(chosen(), std::make_pair(QPageSize::Legal, QPageLayout::Landscape));
+        QVERIFY(Printer()->PageWidth() > Printer()->PageHeight());
+
+        // Printed again without a look at the properties: the same paper.
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()));
+            QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept");
+        });
+        QVERIFY(dialog.Execute());
+        QCOMPARE(chosen(), std::make_pair(QPageSize::Legal, QPageLayout::Landscape));
+        device->setPageLayout(before);
+        Printer()->SetCopies(1);
+        Printer()->SetOutputFileName({}); // without printers the dialog chose a file
+    }
+
+    // A job to a printer goes to the print system as a PDF of its pages,
+    // stating its paper and orientation (a queue whose default is
+    // landscape would otherwise turn a portrait page).
+    void jobsToAPrinterGoToThePrintSystem_data() {
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QString>("orientation");
+        QTest::newRow("portrait") << false << "3";
+        QTest::newRow("landscape") << true << "4";
+    }
+    void jobsToAPrinterGoToThePrintSystem() {
+        QFETCH(bool, landscape);
+        QFETCH(QString, orientation);
+        TPrinter* printer = Printer();
+        const QPageLayout before = printer->Device()->pageLayout();
+        printer->Device()->setPageOrientation(landscape ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait);
+        printer->SetPrinterName("kls-test");
+        printer->SetTitle("Audit");
+        std::vector<TSpoolJob> jobs;
+        int pages = 0;
+        const TJobSpooler previous = SetJobSpooler([&](const TSpoolJob& job) {
+            jobs.push_back(job);
+            pages = PagesOf(QString::fromStdString(job.FileName));
+            return std::string();
+        });
+        QVERIFY(!printer->PrintsToFile());
+        PrintJob(*printer, 2);
+        SetJobSpooler(previous);
+        printer->Device()->setPageLayout(before);
+
+        QCOMPARE(jobs.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(jobs[0].Printer), QStringLiteral("kls-test"));
+        QCOMPARE(QString::fromStdString(jobs[0].Title), QStringLiteral("Audit"));
+        QCOMPARE(pages, 2);
+        QVERIFY(!QFile::exists(QString::fromStdString(jobs[0].FileName)));
+        const auto option = [&](const char* name) {
+            for (const auto& [key, value] : jobs[0].Options)
+                if (key == name)
+                    return QString::fromStdString(value);
+            return QString();
+        };
+        QCOMPARE(option("orientation-requested"), orientation);
+        QCOMPARE(option("media"), QStringLiteral("Letter"));
+    }
+
+    // A job the print system does not take is an error that names the
+    // printer and the print system's reason; the printer takes the next job.
+    void aJobThePrintSystemRefusesIsReported() {
+        TPrinter* printer = Printer();
+        printer->SetPrinterName("kls-test");
+        bool refuse = true;
+        int taken = 0;
+        const TJobSpooler previous = SetJobSpooler([&](const TSpoolJob&) {
+            if (refuse)
+                return std::string("The printer is not accepting jobs.");
+            ++taken;
+            return std::string();
+        });
+        QString message;
+        try {
+            PrintJob(*printer, 1);
+        } catch (const EPrinter& e) {
+            message = QString::fromStdString(e.Message());
+        }
+        QCOMPARE(message, QStringLiteral("The printer \"kls-test\" did not take the job: The "
+                                         "printer is not accepting jobs."));
+        QVERIFY(!printer->Printing());
+        refuse = false;
+        PrintJob(*printer, 1);
+        SetJobSpooler(previous);
+        QCOMPARE(taken, 1);
     }
 
     // "All pages" in the real dialog keeps the page numbers the caller preset

@@ -217,6 +217,23 @@ private slots:
         QVERIFY2(scrollRanges.size() <= elapsed / 10 + 5, qPrintable(layouts));
     }
 
+    // The record of a window's last paint goes with the window, also when a
+    // paint of it was held: windows opened and closed all day leave nothing.
+    void aWindowsPaintRecordGoesWithIt() {
+        const int before = PacedWindows();
+        for (int i = 0; i < 10; ++i) {
+            Window w;
+            w.Show();
+            // Painted, and a paint asked for at once after it is held.
+            w.Form.Widget()->update();
+            QCoreApplication::sendPostedEvents(w.Form.Widget(), QEvent::UpdateRequest);
+            w.Form.Widget()->update();
+            QCoreApplication::sendPostedEvents(w.Form.Widget(), QEvent::UpdateRequest);
+            QCOMPARE(PacedWindows(), before + 1);
+        }
+        QCOMPARE(PacedWindows(), before);
+    }
+
     // A layout held for the pace runs from the event loop once it is due,
     // never inside an event sent to some other object: such an event may come
     // from a destructor, with the list half destroyed.
