@@ -4,6 +4,7 @@
 #include "win/codepage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -195,7 +196,7 @@ void TPrinter::SpoolJob() {
     std::unique_ptr<QPrinter> job = std::move(FJob);
     std::unique_ptr<QTemporaryFile> file = std::move(FJobFile);
     EndOutput(FPainter);
-    TSpoolJob spool{FPrinterName, FTitle, win::FromQString(file->fileName()),
+    TSpoolJob spool{FPrinterName, FTitle, QFile::encodeName(file->fileName()).toStdString(),
                     SpoolOptions(*FPrinter)};
     const TJobSpooler& spooler = jobSpooler();
     const std::string refusal = spooler ? spooler(spool) : SpoolToPrintService(spool);

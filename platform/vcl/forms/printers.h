@@ -24,7 +24,7 @@ namespace vcl {
 struct TSpoolJob {
     std::string Printer;
     std::string Title;
-    std::string FileName;
+    std::string FileName; // in the file system's encoding
     std::vector<std::pair<std::string, std::string>> Options;
 };
 // Hands a job to the print system: returns an empty text when it took the

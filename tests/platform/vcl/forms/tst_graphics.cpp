@@ -346,7 +346,7 @@ private slots:
         int pages = 0;
         const TJobSpooler previous = SetJobSpooler([&](const TSpoolJob& job) {
             jobs.push_back(job);
-            pages = PagesOf(QString::fromStdString(job.FileName));
+            pages = PagesOf(QFile::decodeName(job.FileName.c_str()));
             return std::string();
         });
         QVERIFY(!printer->PrintsToFile());
